@@ -1,0 +1,61 @@
+// libFuzzer target: level files as the game board loads them, with their
+// header, floor, barriers and rival start, and the level data beside them.
+// The input is the level file, optionally followed by a line "--data" and the
+// text of "level/level_data.lua" (else a fixed entry for the level is used).
+// The board is loaded, ticked, saved and loaded again from what it wrote.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "board/qor_well.h"
+#include "fuzz_target.h"
+
+namespace {
+
+const std::string kDataMark = "\n--data\n";
+constexpr const char* kDefaultData = "room = { Background = 'img/back.png', red = 1, Timer = 2 }\n";
+
+bool Prepare() {
+  // "level/level_data.lua" is found from the current folder.
+  std::error_code failed;
+  std::filesystem::create_directories(fuzz::ScratchPath("level"), failed);
+  return !failed && chdir(fuzz::ScratchPath("").c_str()) == 0;
+}
+
+void WriteText(const std::string& name, const std::string& text) {
+  std::ofstream(fuzz::ScratchPath(name), std::ios::binary) << text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool prepared = Prepare();
+  if (!prepared) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const size_t mark = input.find(kDataMark);
+  WriteText("level/room.lua", input.substr(0, mark));
+  WriteText("level/level_data.lua", mark == std::string::npos ? kDefaultData : input.substr(mark + kDataMark.size()));
+  {
+    QORWell board(nullptr);
+    board.LoadLevel("level/room.lua");
+    for (int i = 0; i < 3; ++i) board.Tick(0.05f);
+    board.Save(fuzz::ScratchPath("level/room.lua"));
+  }
+  QORWell again(nullptr);
+  again.LoadLevel("level/room.lua");
+  again.Tick(0.05f);
+  return 0;
+}
+
+void WriteSeeds(fuzz::Seeds& seeds) {
+  for (const char* name : {"floor", "red_only", "unlisted", "no_header", "width_300"}) {
+    seeds.AddSourceFile(std::string("tests/board/data/level/") + name + ".lua");
+  }
+  seeds.AddText("with_data.lua", "QOR = { Width = 4, Height = 3, Colors = { red = 1 } }\n"
+                                 "BackgroundTiles = { { X = 1, Y = 1, Type = 3, Webbed = 1 } }\n"
+                                 "--data\nroom = { green = 1, Timer = 0.5 }\n");
+}
