@@ -1,13 +1,16 @@
 // The game, and the engine with none of the game in it, as processes against
 // a bare SDL + OpenGL program that opens the same window and only clears and
 // presents it: time from launch to the first presented frame, the length of a
-// frame once idle, and the resident memory then. Each run starts this program again as a child, in turn the game and
-// the bare loop, so both sides of each ratio come from one run on the same
-// machine state. The children see their frames by taking SDL's swap call
-// over. Headless unless SDL_VIDEODRIVER says otherwise.
+// frame once idle, and the resident memory then. The engine's frame is timed
+// also with 1,000 sprites in it, against the bare program drawing the same
+// sprites. Each run starts this program again as a child of each kind in
+// turn, so both sides of each ratio come from one run on the same machine
+// state. The children see their frames by taking SDL's swap call over.
+// Headless unless SDL_VIDEODRIVER says otherwise.
 //
 //   bench_game_process [runs]
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,8 +31,14 @@
 #include "app/game_application.h"
 #include "app/game_rms.h"
 #include "app/win32_application.h"
+#include "core/script/console.h"
 #include "game/qor_app.h"
+#include "render/device/graphics.h"
+#include "render/fonts/font_manager.h"
+#include "sprite_scene.h"
 #include "ui/gameflow/game_flow_manager.h"
+#include "ui/gameflow/game_state.h"
+#include "ui/gameflow/plain_frame.h"
 
 extern char** environ;
 
@@ -39,6 +48,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kReportFd = 3;      // where a child writes its figures
 constexpr int kSettleFrames = 30;  // first frames that still load and compile
 constexpr int kIdleFrames = 300;   // frames timed once idle
+constexpr long kSceneSprites = 1000;
+constexpr int kSceneTextures = bench::kMaxSpriteTextures;
 
 struct Figures {
   double firstFrameSeconds = 0;  // from the parent's spawn to the child's first present
@@ -99,6 +110,36 @@ class EmptyApp : public GameApp {
   void MountArchives() override {}
 };
 
+// The empty engine's frame with the sprite scene drawn under the console, as
+// a state of a game draws.
+class SpriteState : public gameflow::GameState {
+ public:
+  bool Render() override {
+    Graphics& graphics = *GetGraphics();
+    if (!gameflow::BeginPlainFrame(graphics)) return false;
+    graphics.SetDefaultRenderStates();
+    sprites_.Draw(frame_++);
+    GetConsole()->Render();
+    GetFontManager()->FlushText();
+    return gameflow::EndPlainFrame(graphics);
+  }
+
+ private:
+  bench::EngineSprites sprites_{kSceneSprites, kSceneTextures};
+  long frame_ = 0;
+};
+
+class SpriteApp : public EmptyApp {
+ public:
+  using EmptyApp::EmptyApp;
+  void OnCreateStates() override {
+    EmptyApp::OnCreateStates();
+    auto* state = new SpriteState;
+    gameflow::GetGameFlowManager().AddTransitionState("sprites", state);
+    gameflow::GetGameFlowManager().SetState(state);
+  }
+};
+
 // Start-up as the entry point runs it, splash pages included, then the main
 // loop. Windowed like the bare loop: a first start would take the whole
 // screen, which draws through a buffer of another size.
@@ -122,8 +163,72 @@ int RunGame() {
 
 int RunEmptyEngine() { return RunApp(new EmptyApp(GetUserDataPath())); }
 
-// The least a program on the same libraries does for a frame.
-int RunBare() {
+int RunSpriteEngine() { return RunApp(new SpriteApp(GetUserDataPath())); }
+
+// The sprite scene as a program written by hand draws it, blended and alpha
+// tested as the engine draws sprites: the quads of each texture gathered into
+// one client array, drawn with one call.
+class BareSprites {
+ public:
+  bool Load() {
+    glViewport(0, 0, bench::kSceneWidth, bench::kSceneHeight);
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0, bench::kSceneWidth, bench::kSceneHeight, 0, -1, 1);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 16 / 255.0f);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    textures_.resize(kSceneTextures);
+    quads_.resize(kSceneTextures);
+    glGenTextures(kSceneTextures, textures_.data());
+    for (int t = 0; t < kSceneTextures; ++t) {
+      SDL_Surface* file = IMG_Load(bench::SpriteTextureFile(t).c_str());
+      SDL_Surface* pixels = file ? SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+      SDL_FreeSurface(file);
+      if (!pixels) return false;
+      glBindTexture(GL_TEXTURE_2D, textures_[t]);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, pixels->pitch / 4);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels->w, pixels->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->pixels);
+      SDL_FreeSurface(pixels);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    return true;
+  }
+
+  void Draw(long frame) {
+    for (std::vector<Vertex>& quads : quads_) quads.clear();
+    for (long i = 0; i < kSceneSprites; ++i) {
+      const bench::SpriteCorner corner = bench::SpriteCornerAt(i, frame);
+      const float x0 = static_cast<float>(corner.x), y0 = static_cast<float>(corner.y);
+      const float x1 = x0 + bench::kSpritePixels, y1 = y0 + bench::kSpritePixels;
+      std::vector<Vertex>& quads = quads_[i % kSceneTextures];
+      quads.insert(quads.end(),
+                   {{x0, y0, 0, 0}, {x0, y1, 0, 1}, {x1, y1, 1, 1}, {x0, y0, 0, 0}, {x1, y1, 1, 1}, {x1, y0, 1, 0}});
+    }
+    for (int t = 0; t < kSceneTextures; ++t) {
+      glBindTexture(GL_TEXTURE_2D, textures_[t]);
+      glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &quads_[t][0].x);
+      glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &quads_[t][0].u);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads_[t].size()));
+    }
+  }
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+  };
+  std::vector<GLuint> textures_;
+  std::vector<std::vector<Vertex>> quads_;
+};
+
+// The least a program on the same libraries does for a frame, with or
+// without the sprite scene.
+int RunBare(bool drawSprites) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -132,13 +237,16 @@ int RunBare() {
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   if (!window || !SDL_GL_CreateContext(window)) return 1;
   SDL_GL_SetSwapInterval(0);
+  BareSprites sprites;
+  if (drawSprites && !sprites.Load()) return 1;
   probe.StartIdle();
-  for (;;) {
+  for (long frame = 0;; ++frame) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (drawSprites) sprites.Draw(frame);
     SDL_GL_SwapWindow(window);
   }
 }
@@ -218,7 +326,8 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
     if (std::strcmp(argv[2], "game") == 0) return RunGame();
     if (std::strcmp(argv[2], "engine") == 0) return RunEmptyEngine();
-    return RunBare();
+    if (std::strcmp(argv[2], "sprites") == 0) return RunSpriteEngine();
+    return RunBare(std::strcmp(argv[2], "bare_sprites") == 0);
   }
 
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -229,10 +338,11 @@ int main(int argc, char** argv) {
   if (readlink("/proc/self/exe", path, sizeof path - 1) <= 0) return 1;
 
   // One launch of each first, so that all find their files in the cache.
-  const char* const kinds[] = {"game", "engine", "bare"};
-  std::vector<Figures> figures[3];
+  const char* const kinds[] = {"game", "engine", "bare", "sprites", "bare_sprites"};
+  constexpr int kKinds = sizeof kinds / sizeof kinds[0];
+  std::vector<Figures> figures[kKinds];
   for (int run = -1; run < runs; ++run) {
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < kKinds; ++kind) {
       Figures one;
       if (!RunChild(path, kinds[kind], home, &one)) {
         std::fprintf(stderr, "the %s child reported nothing\n", kinds[kind]);
@@ -247,12 +357,16 @@ int main(int argc, char** argv) {
   const std::vector<Figures>& game = figures[0];
   const std::vector<Figures>& engine = figures[1];
   const std::vector<Figures>& bare = figures[2];
-  std::printf("Against a bare SDL + OpenGL clear-and-swap loop, median of %d runs\n", runs);
+  const std::vector<Figures>& sprites = figures[3];
+  const std::vector<Figures>& bareSprites = figures[4];
+  std::printf("Against a bare SDL + OpenGL clear-and-swap loop (drawing the same sprites where ours does),\n"
+              "median of %d runs\n", runs);
   std::printf("%-38s %14s %16s %9s\n", "", "ours", "bare loop", "ratio");
   PrintRow("game: launch to first presented frame", "ms", 1e3, game, bare, &Figures::firstFrameSeconds);
   PrintRow("game: frame at idle (title screen)", "ms", 1e3, game, bare, &Figures::frameSeconds);
   PrintRow("game: resident memory at idle", "MB", 1, game, bare, &Figures::residentMegabytes);
   PrintRow("engine: empty frame", "ms", 1e3, engine, bare, &Figures::frameSeconds);
+  PrintRow("engine: 1,000 sprites", "ms", 1e3, sprites, bareSprites, &Figures::frameSeconds);
   PrintRow("engine: resident memory at idle", "MB", 1, engine, bare, &Figures::residentMegabytes);
   return 0;
 }
