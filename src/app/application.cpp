@@ -1,12 +1,12 @@
 #include "app/application.h"
 
+#include "audio/audio.h"
 #include "core/script/config_file.h"
 #include "core/frame_timer.h"
 #include "core/log.h"
 #include "core/memory/profiler.h"
 #include "core/files/resman.h"
 #include "core/files/vfs.h"
-#include "platform/audio/bass.h"
 #include "platform/window/win32.h"
 
 Application::Application(const std::string& configFileName, const std::string& logFileName) {
@@ -55,7 +55,7 @@ void Application::ReloadResources() { res::GetResMan().ReloadAll(); }
 vfs::VFS& Application::GetVFS() { return vfs::GetVFS(); }
 
 void Application::ShutdownEngine() {
-  BASS_Free();
+  audio::GetAudio().Shutdown();
   LOG_LINE(MSG_INIT, "Audio manager shutdown");
   res::GetResMan().ClearResources();
   LOG_LINE(MSG_INIT, "Resource manager shutdown");

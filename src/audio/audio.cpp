@@ -51,6 +51,15 @@ void Audio::Init(const std::string& soundBankFile) {
   LoadSegments("sounds/segments.lua");
 }
 
+void Audio::Shutdown() {
+  BASS_Free();
+  soundBank_.reset();
+  Clear();
+  musicChannel_ = 0;
+  currentMusic_.clear();
+  currentSegment_.clear();
+}
+
 uint32_t Audio::LoadSound(const std::string& fileName, bool loop) {
   if (const LoadedSample* known = Find(fileName)) return known->key;
   vfs::FileData file;

@@ -38,6 +38,10 @@ class Audio : public NamedRegistry<LoadedSample> {
 
   // Starts the sound system and loads the sound bank and the segments.
   void Init(const std::string& soundBankFile);
+  // Shuts the sound system down. Its samples and channels die with it, so the
+  // loaded samples, the sound bank and the music are forgotten too: a later
+  // Init starts from files, not from dead handles.
+  void Shutdown();
 
   // The sample key, or 0 when the file cannot be read or decoded. A file
   // loaded before keeps the loop setting of its first load.

@@ -72,6 +72,25 @@ TEST_F(AudioTest, LoadSoundSharesOneSamplePerName) {
   EXPECT_EQ(audio_.LoadSound("sfx/text.wav", false), 0u);
 }
 
+TEST_F(AudioTest, AfterAShutdownTheNextStartLoadsItsSoundsAfresh) {
+  Start();
+  uint32_t key = audio_.LoadSound("sfx/click.wav", false);
+  ASSERT_NE(audio_.PlayMusic("music/tune.mod", 1.0f, true), 0u);
+  audio_.Shutdown();
+  EXPECT_EQ(audio_.PlaySample(key, 1.0f), 0u);
+  EXPECT_EQ(audio_.PlaySound("click"), 0);
+
+  Start();
+  EXPECT_EQ(audio_.LoadSound("sfx/click.wav", false), key);
+  EXPECT_NE(audio_.PlaySample(key, 1.0f), 0u);
+  EXPECT_GT(audio_.PlaySound("click"), 0);
+  // The music that played before the shutdown is started again, not taken
+  // for still playing.
+  DWORD music = audio_.PlayMusic("music/tune.mod", 1.0f, true);
+  ASSERT_NE(music, 0u);
+  EXPECT_TRUE(audio_.IsChannelPlaying(music));
+}
+
 TEST_F(AudioTest, EffectsPlayAtSfxVolumeTimesScaleTimesFactor) {
   Start();
   uint32_t key = audio_.LoadSound("sfx/click.wav", false);
