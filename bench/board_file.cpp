@@ -77,7 +77,6 @@ class FeedingWell : public QORWell {
  public:
   FeedingWell() : QORWell(nullptr) {}
   using QORWell::FeedBottlenecks;
-  using QORWell::PlaceExplorer;
 };
 
 // Argument 0: a file without a header, played on the fall-back board;
@@ -89,10 +88,8 @@ void BM_FeedBottles(benchmark::State& state) {
   std::ofstream(bare) << "Blocks = {}\n";
   auto board = std::make_unique<FeedingWell>();
   board->LoadLevel(state.range(0) == 0 ? bare : "level/temple_2_level_3.lua");
-  // Both boards feed from an explorer; the fall-back board has no entrance
-  // to put one on.
+  // Both boards feed from their explorer, which the board makes with itself.
   int32_t x = 0, y = 0;
-  if (!board->GetExplorerCell(x, y)) board->PlaceExplorer(1, 1);
   std::unique_ptr<well::Block> token(board->CreateBlock("normal", "blue", -1, -1, 1, 1));
   if (!token || !board->GetExplorerCell(x, y)) return state.SkipWithError("no explorer or token");
   for (auto _ : state) board->FeedBottlenecks(token.get());

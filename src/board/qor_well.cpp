@@ -241,11 +241,10 @@ bool QORWell::LoadLevel(const std::string& path) {
 void QORWell::OnLevelStart() {
   FindEntranceAndExit();
   BuildSpawnCells();
-  if (entrance_) {
+  if (entrance_ && explorer_) {
     const well::Cell cell = entrance_->GetCell();
-    PlaceExplorer(cell.x + 1, cell.y + 1);
-    math::Vec2 position;
-    if (GetExplorerBoardPosition(position)) SetScroll(position - math::Vec2(0.5f, 0.5f));
+    explorer_->PlaceAt(cell.x + 1, cell.y + 1);
+    SetScroll(explorer_->GetBoardPosition() - math::Vec2(0.5f, 0.5f));
   }
   TriggerMusic();
 
@@ -314,13 +313,12 @@ void QORWell::Tick(float dt) {
   if (!TickTutorial(dt)) return;
   TickStartFlash(dt);
 
-  const bool hintShowing = IsHintShowing();
+  const bool hintShowing = help_ && help_->IsHintOpen();
   if (!gameEnd_ && !hintShowing) {
     TickMummy(dt);
     TickWalkers(dt);
     if (explorer_) explorer_->Tick(dt);
-    math::Vec2 position;
-    if (!IsEditing() && GetExplorerBoardPosition(position)) SetScroll(position - math::Vec2(0.5f, 0.5f));
+    if (!IsEditing() && explorer_) SetScroll(explorer_->GetBoardPosition() - math::Vec2(0.5f, 0.5f));
     EdgeScroll(dt);
   }
   TickTiles(dt);
@@ -336,7 +334,7 @@ void QORWell::Tick(float dt) {
   TickIdleHint(dt);
 
   // An open hint holds the view still.
-  const bool holdView = IsHintShowing();
+  const bool holdView = help_ && help_->IsHintOpen();
   const math::Vec2 scroll = scroll_;
   // A token's cycle end looks for the pointer: the block under it is ticked in full.
   if (well::Block* pointed = GetBlockAtPoint(GetMousePosition())) pointed->Wake();
@@ -359,7 +357,7 @@ void QORWell::TickStartFlash(float dt) {
       audio::GetAudio().PlaySound("end_flash.ogg");
     }
   }
-  if (!startFlash_ && !IsRace()) OpenGoalMap(true);
+  if (!startFlash_ && !IsRace() && goalMap_) goalMap_->SetOpen(true);
 }
 
 void QORWell::TickSparkle(float dt) {
@@ -417,7 +415,7 @@ void QORWell::PlaySoundCues() {
 
 void QORWell::Draw() {
   DrawBackground();
-  if (!gameEnd_ && !IsRace()) PlaceTargetMarkers();
+  if (!gameEnd_ && !IsRace() && goalMap_) goalMap_->PlaceTargetMarkers();
   DrawBlocksBatched();
   DrawWebs();
   if (!gameEnd_ && mode_) mode_->Draw();
@@ -431,13 +429,12 @@ void QORWell::Draw() {
         explorer_->Draw();
       }
       const QORTile* tile = GetTile(x, y);
-      math::Vec2 position;
-      if (tile && tile->webbed && GetExplorerBoardPosition(position)) {
-        webSprite_.SetRect(position - scroll_, cellSize_, 0.0f, 0, 0xFFFFFFFFu);
+      if (tile && tile->webbed && explorer_) {
+        webSprite_.SetRect(explorer_->GetBoardPosition() - scroll_, cellSize_, 0.0f, 0, 0xFFFFFFFFu);
         webSprite_.Render();
       }
     }
-    if (GetMummyCell(x, y)) DrawMummy(AlphaUnder(under, x, y));
+    if (mummy_) DrawMummy(AlphaUnder(under, mummy_->GetCell().x, mummy_->GetCell().y));
     SetWalkerAlphas(under);
   }
   if (gameEnd_ && effects_) effects_->Draw();
@@ -446,7 +443,7 @@ void QORWell::Draw() {
 void QORWell::DrawOverlay() {
   if (!gameEnd_) {
     if (effects_) effects_->Draw();
-    OpenGoalMap(elapsed_ > kGoalMapDelay);
+    if (goalMap_) goalMap_->SetOpen(elapsed_ > kGoalMapDelay);
     if (!IsRace() && goalMap_) goalMap_->Draw();
   }
   DrawHud();
@@ -459,13 +456,13 @@ void QORWell::DrawOverlay() {
 
 bool QORWell::AddWalker(QORWalker* walker) {
   if (!walker) return false;
-  int32_t x = 0, y = 0;
-  bool keep = GetWalkerCell(walker, x, y) && IsInside(x, y);
-  const bool rival = GetWalkerType(walker) == 1;
+  const well::Cell cell = walker->GetCell();
+  bool keep = IsInside(cell.x, cell.y);
+  const bool rival = walker->GetType() == QORWalker::kShady;
   for (size_t i = 0; keep && i < walkers_.size(); ++i) {
-    int32_t ox = 0, oy = 0;
-    GetWalkerCell(walkers_[i], ox, oy);
-    if ((ox == x && oy == y) || (rival && GetWalkerType(walkers_[i]) == 1)) keep = false;
+    const QORWalker* other = walkers_[i];
+    if (!other) continue;
+    if (other->GetCell() == cell || (rival && other->GetType() == QORWalker::kShady)) keep = false;
   }
   if (!keep) {
     DestroyWalker(walker);
@@ -478,8 +475,7 @@ bool QORWell::AddWalker(QORWalker* walker) {
 bool QORWell::DeleteWalkers(const math::Vec2& point) {
   const well::Cell cell = ScreenToCell(point);
   for (auto it = walkers_.begin(); it != walkers_.end(); ++it) {
-    int32_t x = 0, y = 0;
-    if (!GetWalkerCell(*it, x, y) || x != cell.x || y != cell.y) continue;
+    if (!*it || (*it)->GetCell() != cell) continue;
     RemoveWalker(it);
     return true;
   }
@@ -513,8 +509,7 @@ void QORWell::DrawWalkers() {
 
 void QORWell::SetWalkerAlphas(const well::Cell& under) {
   for (QORWalker* walker : walkers_) {
-    int32_t x = 0, y = 0;
-    if (GetWalkerCell(walker, x, y)) walker->SetAlpha(AlphaUnder(under, x, y));
+    if (walker) walker->SetAlpha(AlphaUnder(under, walker->GetCell().x, walker->GetCell().y));
   }
 }
 
@@ -522,16 +517,15 @@ void QORWell::NotifyWalkersNearExplorer() {
   int32_t ex = 0, ey = 0;
   if (!GetExplorerCell(ex, ey)) return;
   for (size_t i = 0; i < walkers_.size(); ++i) {
-    int32_t x = 0, y = 0;
-    if (GetWalkerCell(walkers_[i], x, y) && std::abs(x - ex) + std::abs(y - ey) <= 1) walkers_[i]->TryAttack();
+    QORWalker* walker = walkers_[i];
+    if (walker && std::abs(walker->GetCell().x - ex) + std::abs(walker->GetCell().y - ey) <= 1) walker->TryAttack();
   }
   if (mummy_) mummy_->Magic();
 }
 
 QORWalker* QORWell::FindWalkerAt(int32_t x, int32_t y) {
   for (QORWalker* walker : walkers_) {
-    int32_t wx = 0, wy = 0;
-    if (GetWalkerCell(walker, wx, wy) && wx == x && wy == y) return walker;
+    if (walker && walker->GetCell() == well::Cell{x, y}) return walker;
   }
   return nullptr;
 }
@@ -575,9 +569,9 @@ void QORWell::OnKey(const input::KeyState* key) {
   if (!key) return;
   switch (key->code) {
     case kKeyQ:
-      if (exit_) {
+      if (exit_ && explorer_) {
         const well::Cell cell = exit_->GetCell();
-        PlaceExplorer(cell.x, cell.y + 1);
+        explorer_->PlaceAt(cell.x, cell.y + 1);
       }
       break;
     case kKeyW:

@@ -306,8 +306,6 @@ class QORWell : public QORBoardView {
   bool HasMummy() const override { return mummy_ != nullptr; }
   QORMummy* GetMummy() const override { return mummy_; }
   void RebuildExplorerPath() override;
-  // The explorer's position on the board, in screen units; false without one.
-  bool GetExplorerBoardPosition(math::Vec2& position) const;
   void PlayExplorerPowerAnimation() override;
   QORExplorer* GetExplorer() const override { return explorer_; }
   QORGoalMap* GetGoalMap() const override { return goalMap_; }
@@ -323,9 +321,6 @@ class QORWell : public QORBoardView {
   // Seams, continued: the calls of the board's own steps. Each does nothing
   // until its part lands.
   void CreateExplorer();
-  // A new path search sized to the board.
-  void InitExplorerVariables();
-  void PlaceExplorer(int32_t x, int32_t y);
   void DeleteLevelObjects();
   void DeleteExplorerAndGoalMap();
   // The HUD, the help and the tutorial.
@@ -333,53 +328,27 @@ class QORWell : public QORBoardView {
   void TickHud(float dt);
   // The tutorial's step; false when the current step holds the board still.
   bool TickTutorial(float dt);
-  bool IsHintShowing() const;
   void DrawHud();
   void DeleteHelp();
-  void ReadHudColorSwitches(uint8_t flags[kColorCount]);
   void AwardDebugPower();
   void ShowShadyHint();
   void StartMode();
   // The mummy's step of the board's tick, its deletion included.
   void TickMummy(float dt);
-  virtual bool GetMummyCell(int32_t& x, int32_t& y) const;
   void DrawMummy(float alpha);
   // A new mummy on the cell, its first state step run.
   void CreateMummy(int32_t x, int32_t y);
   void CreateGoalMap();
-  void OpenGoalMap(bool open);
-  void PlaceTargetMarkers();
   void TickSwap(float dt);
   void DrawSwap();
   void BuildSpawnCells();
   void CheckFirstHints();
-  // The HUD's and the help's part in moves, matches and hints.
-  void UsePower(const math::Vec2& point);
-  void CancelPower(const math::Vec2& point);
-  // A power flies from the board position to its button.
-  virtual void HudAwardPower(const math::Vec2& boardPosition, int32_t index, bool popup);
-  // A pass's cleared blocks by colour (0 to 23) and its score.
+  // The HUD's part in matches: a pass's cleared blocks by colour (0 to 23) and its score.
   void AddHudMatchStats(const int32_t clearedByColor[kColorCount], int32_t score);
   // The tutorial's current step refuses the click of the button (1 left, 2 right).
   bool TutorialRefusesClick(const math::Vec2& point, int32_t button);
-  // The help queues the hint over the screen rectangle with its sidebar image
-  // ("xxxx" for none), to open when its turn comes; false when there is no
-  // help or it declines the id.
-  virtual bool ShowHelpHint(int32_t id, const math::Vec2& topLeft, const math::Vec2& bottomRight, const char* image);
-  virtual bool HasHelp() const;
-  // The mummy's screen position; false without a mummy.
-  bool GetMummyScreenPosition(math::Vec2& position) const;
-  // A walker's operations; the cell is false for no walker, the kind is the
-  // rival's 1, the spider's 0 and so on.
-  virtual bool GetWalkerCell(const QORWalker* walker, int32_t& x, int32_t& y) const;
-  virtual int32_t GetWalkerType(const QORWalker* walker) const;
-  virtual bool CanWalkerBeKilled(const QORWalker* walker) const;
-  // Stops the walker on its cell for the seconds.
-  virtual void StunWalker(QORWalker* walker, float seconds);
-  // Where the walker's sprite stands on the screen.
-  virtual math::Vec2 GetWalkerScreenPosition(const QORWalker* walker) const;
   // Tells the walker it leaves the board, then deletes it.
-  virtual void DestroyWalker(QORWalker* walker);
+  void DestroyWalker(QORWalker* walker);
   // A new rival on the cell (his cell and target cell), not yet listed.
   QORWalker* MakeShady(int32_t x, int32_t y);
 

@@ -8,6 +8,7 @@
 #include "board/blocks/qor_block.h"
 #include "board/blocks/qor_fixed_blocks.h"
 #include "board/blocks/qor_well_mode.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/qor_well.h"
 #include "board/walkers/qor_mummy.h"
 
@@ -106,7 +107,7 @@ void QORWell::BuildSpawnCells() {
         spawnCells_.emplace_back(x, y);
     }
   }
-  InitExplorerVariables();
+  if (explorer_) explorer_->InitVariables();
 }
 
 int32_t QORWell::CountColorInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color,

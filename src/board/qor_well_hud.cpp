@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/explorer/qor_explorer.h"
 #include "board/game_variables.h"
 #include "board/help/qor_area_hint_step.h"
 #include "board/help/qor_block_hint_step.h"
@@ -68,8 +69,6 @@ bool QORWell::TickTutorial(float dt) {
   return true;
 }
 
-bool QORWell::IsHintShowing() const { return help_ && help_->IsHintOpen(); }
-
 void QORWell::DrawHud() {
   if (!hud_) return;
   hud_->Draw();
@@ -81,13 +80,8 @@ void QORWell::DeleteHelp() {
   help_ = nullptr;
 }
 
-void QORWell::ReadHudColorSwitches(uint8_t flags[kColorCount]) {
-  if (hud_) hud_->ReadColorSwitches(flags);
-}
-
 void QORWell::AwardDebugPower() {
-  math::Vec2 position;
-  if (hud_ && GetExplorerBoardPosition(position)) hud_->AwardPower(position, 1, false);
+  if (hud_ && explorer_) hud_->AwardPower(explorer_->GetBoardPosition(), 1, false);
 }
 
 void QORWell::UpdateTutorial() {

@@ -5,6 +5,7 @@
 #include "board/explorer/qor_goal_map.h"
 #include "board/hud/qor_well_ui.h"
 #include "board/qor_well.h"
+#include "board/walkers/qor_walker.h"
 
 void QORWell::CreateExplorer() {
   delete explorer_;
@@ -36,20 +37,6 @@ void QORWell::RebuildExplorerPath() {
   if (explorer_) explorer_->RebuildPath();
 }
 
-void QORWell::InitExplorerVariables() {
-  if (explorer_) explorer_->InitVariables();
-}
-
-bool QORWell::GetExplorerBoardPosition(math::Vec2& position) const {
-  if (!explorer_) return false;
-  position = explorer_->GetBoardPosition();
-  return true;
-}
-
-void QORWell::PlaceExplorer(int32_t x, int32_t y) {
-  if (explorer_) explorer_->PlaceAt(x, y);
-}
-
 void QORWell::PlayExplorerPowerAnimation() {
   if (explorer_) explorer_->PlayPowerAnimation();
 }
@@ -61,15 +48,12 @@ void QORWell::CreateGoalMap() {
   goalMap_->SetOpen(true);
 }
 
-void QORWell::OpenGoalMap(bool open) {
-  if (goalMap_) goalMap_->SetOpen(open);
+bool QORWell::GetShadyCell(int32_t& x, int32_t& y) const {
+  if (!shady_) return false;
+  x = shady_->GetCell().x;
+  y = shady_->GetCell().y;
+  return true;
 }
-
-void QORWell::PlaceTargetMarkers() {
-  if (goalMap_) goalMap_->PlaceTargetMarkers();
-}
-
-bool QORWell::GetShadyCell(int32_t& x, int32_t& y) const { return shady_ && GetWalkerCell(shady_, x, y); }
 
 void QORWell::AwardTreasure(const math::Vec2& from, int32_t powerIndex) {
   if (!hud_) return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/hud/qor_well_ui.h"
 #include "board/qor_well.h"
 #include "board/walkers/qor_walker.h"
 #include "well/block.h"
@@ -199,7 +200,7 @@ void QORWell::BeforeSave(WriteLua& writer) {
   // The board's own colours, which the editor's HUD replaces by its switches.
   uint8_t flags[kColorCount];
   for (int i = 0; i < kColorCount; ++i) flags[i] = colorWeights_.weights[i] != 0.0f ? 1 : 0;
-  ReadHudColorSwitches(flags);
+  if (hud_) hud_->ReadColorSwitches(flags);
   writer.BeginTable("QOR");
   writer.WriteInt("Width", savedWidth_);
   writer.WriteInt("Height", savedHeight_);
@@ -248,12 +249,11 @@ void QORWell::SaveBarriers(WriteLua& writer) {
 void QORWell::WriteWalkers(WriteLua& writer) {
   writer.BeginTable("Spiders");
   for (QORWalker* walker : walkers_) {
-    int32_t x = 0, y = 0;
-    GetWalkerCell(walker, x, y);
+    const well::Cell cell = walker ? walker->GetCell() : well::Cell{0, 0};
     writer.BeginTable("");
-    writer.WriteInt("ID", GetWalkerType(walker));
-    writer.WriteInt("X", x);
-    writer.WriteInt("Y", y);
+    writer.WriteInt("ID", walker ? walker->GetType() : QORWalker::kNoKind);
+    writer.WriteInt("X", cell.x);
+    writer.WriteInt("Y", cell.y);
     writer.WriteInt("Dir", walker ? walker->GetTurnSense() : 1);
     writer.EndTable(true);
   }

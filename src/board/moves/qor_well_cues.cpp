@@ -9,6 +9,7 @@
 #include "board/game_variables.h"
 #include "board/help/qor_game_help.h"
 #include "board/qor_well.h"
+#include "board/walkers/qor_walker.h"
 #include "well/help/well_dynamic_help.h"
 
 namespace {
@@ -67,14 +68,8 @@ bool QORWell::TriggerHint(int32_t id, const math::Vec2& topLeft, const math::Vec
   if (GetInt(id) == 1) return false;
   // Met now: a hint that cannot show now never shows later.
   SetInt(id, 1);
-  return ShowHelpHint(id, topLeft, bottomRight, HintImage(id));
-}
-
-bool QORWell::HasHelp() const { return help_ != nullptr; }
-
-bool QORWell::ShowHelpHint(int32_t id, const math::Vec2& topLeft, const math::Vec2& bottomRight, const char* image) {
   if (!help_ || !help_->CanShow(id)) return false;
-  help_->TriggerHint(id, topLeft, bottomRight, image);
+  help_->TriggerHint(id, topLeft, bottomRight, HintImage(id));
   return true;
 }
 
@@ -85,7 +80,7 @@ void QORWell::ShowShadyHint() {
 
 void QORWell::CheckFirstHints() {
   // Nothing new is met once the room is over: no hint opens over its end.
-  if (gameEnd_ || elapsed_ < kFirstHintDelay || !HasHelp() || handHold_) return;
+  if (gameEnd_ || elapsed_ < kFirstHintDelay || !help_ || handHold_) return;
   if (IsRace()) {
     TriggerHint(kHintFirstScarabTips, math::Vec2(0.1f, 0.1f), math::Vec2(0.9f, 0.9f));
     return;
@@ -93,8 +88,9 @@ void QORWell::CheckFirstHints() {
   if (GetGold() > kPowerHintGold)
     TriggerHint(kHintSpecialUse, math::Vec2(0.2325f, 0.8983333f), math::Vec2(0.27875f, 0.9483333f));
   for (size_t i = 0; i < walkers_.size(); ++i) {
-    const int32_t id = WalkerHint(GetWalkerType(walkers_[i]));
-    const math::Vec2 position = GetWalkerScreenPosition(walkers_[i]);
+    const QORWalker* walker = walkers_[i];
+    const int32_t id = WalkerHint(walker ? walker->GetType() : QORWalker::kNoKind);
+    const math::Vec2 position = walker ? walker->GetSpritePosition() : math::Vec2(0.0f, 0.0f);
     if (id) TriggerHint(id, position, position + cellSize_);
   }
 

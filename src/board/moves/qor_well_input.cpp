@@ -112,7 +112,7 @@ void QORWell::OnLeftClick(const math::Vec2& point) {
   if (hud_) hud_->GetPopupTimer().remaining = -1.0f;
   if (handHold_) {
     if (TutorialRefusesClick(point, well::HandHoldStep::kLeftButton)) return;
-  } else if (IsHintShowing()) {
+  } else if (help_ && help_->IsHintOpen()) {
     help_->Dismiss();
     return;
   }
@@ -120,7 +120,7 @@ void QORWell::OnLeftClick(const math::Vec2& point) {
   comboCount_ = 0;
   if (IsSwapping() || IsMoving()) return;
   if (hud_ && hud_->GetArmedPower()) {
-    UsePower(point);
+    hud_->UsePower(point);
     SetMoving();
     return;
   }
@@ -143,7 +143,7 @@ void QORWell::OnLeftClick(const math::Vec2& point) {
   }
   PlaySet("select_B");
   TrySwap(selectedA_, selectedB_);
-  if (!IsEditing()) UsePower(point);
+  if (!IsEditing() && hud_) hud_->UsePower(point);
 }
 
 void QORWell::OnMouseDrag(const math::Vec2& point) {
@@ -170,7 +170,7 @@ void QORWell::OnRightClick(const math::Vec2& point) {
   ForgetLostBlocks();
   if (handHold_ && TutorialRefusesClick(point, well::HandHoldStep::kRightButton)) return;
   if (hud_ && hud_->GetArmedPower()) {
-    CancelPower(point);
+    hud_->CancelPower(point);
     return;
   }
   if (goalMap_ && !IsRace()) {
@@ -224,14 +224,6 @@ void QORWell::DrawSwap() {
 }
 
 // --- What the buttons reach before the blocks.
-
-void QORWell::UsePower(const math::Vec2& point) {
-  if (hud_) hud_->UsePower(point);
-}
-
-void QORWell::CancelPower(const math::Vec2& point) {
-  if (hud_) hud_->CancelPower(point);
-}
 
 bool QORWell::TutorialRefusesClick(const math::Vec2& point, int32_t button) {
   well::HandHoldStep* step = handHold_ ? handHold_->GetCurrentStep() : nullptr;

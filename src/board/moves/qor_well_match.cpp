@@ -15,11 +15,11 @@
 #include "board/hud/qor_well_ui.h"
 #include "board/qor_well.h"
 #include "board/walkers/qor_mummy.h"
+#include "board/walkers/qor_shady.h"
 #include "well/effects/part2d_sfx_set.h"
 
 namespace {
 
-constexpr int32_t kRivalType = 1;
 constexpr float kRivalStunSeconds = 2.5f;
 constexpr float kBurnStrength = 30.0f;
 constexpr float kMummyHitStrength = 100.0f;
@@ -93,7 +93,8 @@ bool QORWell::ResolveMatches() {
   RaiseSoundCue(kCueBaseClear3 + std::min(comboCount_, 5) - 1);
 
   // A line of five earns power 1, once the start flash is over.
-  if (fives > 0 && !startFlash_) HudAwardPower(pass_.runs.back().front()->GetScreenPosition() + scroll_, 0, false);
+  if (fives > 0 && !startFlash_ && hud_)
+    hud_->AwardPower(pass_.runs.back().front()->GetScreenPosition() + scroll_, 0, false);
 
   int32_t clearedByColor[kColorCount] = {};
   for (const BlockRun& run : pass_.runs) {
@@ -115,8 +116,8 @@ bool QORWell::ResolveMatches() {
   }
 
   if (!IsEditing()) {
-    int32_t mx = 0, my = 0;
-    if (GetMummyCell(mx, my)) {
+    if (mummy_) {
+      const int32_t mx = mummy_->GetCell().x, my = mummy_->GetCell().y;
       for (const BlockRun& run : pass_.runs) {
         const bool near = std::any_of(run.begin(), run.end(), [mx, my](const well::Block* block) {
           const well::Cell cell = block->GetCell();
@@ -190,27 +191,23 @@ void QORWell::CheckForWalkers(well::Block* cleared) {
   QORWellSFX* effects = GetGameEffects();
   well::Part2DSFXSet* burn = effects ? effects->GetParticleSet(QORWellSFX::kBurn) : nullptr;
   auto burnAt = [&](const QORWalker* walker) {
-    if (burn) burn->TriggerCount(kBurnStrength, GetWalkerScreenPosition(walker) + cellSize_ * 0.5f + scroll_);
+    if (burn) burn->TriggerCount(kBurnStrength, walker->GetSpritePosition() + cellSize_ * 0.5f + scroll_);
   };
   for (auto it = walkers_.begin(); it != walkers_.end(); ++it) {
-    int32_t x = 0, y = 0;
-    if (!GetWalkerCell(*it, x, y) || std::abs(x - cell.x) + std::abs(y - cell.y) >= 2) continue;
-    if (CanWalkerBeKilled(*it)) {
+    QORWalker* walker = *it;
+    if (!walker || std::abs(walker->GetCell().x - cell.x) + std::abs(walker->GetCell().y - cell.y) >= 2) continue;
+    if (walker->CanBeKilled()) {
       // At most one walker dies by each cleared block.
-      burnAt(*it);
+      burnAt(walker);
       ++crittersKilled_;
       RemoveWalker(it);
       return;
     }
-    if (GetWalkerType(*it) == kRivalType) {
-      StunWalker(*it, kRivalStunSeconds);
-      burnAt(*it);
+    if (walker->GetType() == QORWalker::kShady) {
+      static_cast<QORShady*>(walker)->Stun(kRivalStunSeconds);
+      burnAt(walker);
     }
   }
-}
-
-void QORWell::HudAwardPower(const math::Vec2& boardPosition, int32_t index, bool popup) {
-  if (hud_) hud_->AwardPower(boardPosition, index, popup);
 }
 
 void QORWell::AddHudMatchStats(const int32_t clearedByColor[kColorCount], int32_t score) {
@@ -222,10 +219,9 @@ void QORWell::AddHudMatchStats(const int32_t clearedByColor[kColorCount], int32_
 }
 
 void QORWell::HitMummy() {
-  math::Vec2 position;
-  if (!GetMummyScreenPosition(position)) return;
+  if (!mummy_) return;
   QORWellSFX* effects = GetGameEffects();
   if (well::Part2DSFXSet* sparks = effects ? effects->GetParticleSet(QORWellSFX::kTokenStart) : nullptr)
-    sparks->TriggerCount(kMummyHitStrength, position + cellSize_ * 0.5f + scroll_);
+    sparks->TriggerCount(kMummyHitStrength, mummy_->GetScreenPosition() + cellSize_ * 0.5f + scroll_);
   mummy_->Banish();
 }

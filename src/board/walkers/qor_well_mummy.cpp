@@ -19,19 +19,6 @@ void QORWell::TickMummy(float dt) {
   mummy_ = nullptr;
 }
 
-bool QORWell::GetMummyCell(int32_t& x, int32_t& y) const {
-  if (!mummy_) return false;
-  x = mummy_->GetCell().x;
-  y = mummy_->GetCell().y;
-  return true;
-}
-
-bool QORWell::GetMummyScreenPosition(math::Vec2& position) const {
-  if (!mummy_) return false;
-  position = mummy_->GetScreenPosition();
-  return true;
-}
-
 void QORWell::DrawMummy(float alpha) {
   if (!mummy_) return;
   mummy_->SetAlpha(alpha);

@@ -6,27 +6,6 @@
 #include "board/walkers/qor_shady.h"
 #include "board/walkers/qor_walker.h"
 
-bool QORWell::GetWalkerCell(const QORWalker* walker, int32_t& x, int32_t& y) const {
-  if (!walker) return false;
-  x = walker->GetCell().x;
-  y = walker->GetCell().y;
-  return true;
-}
-
-int32_t QORWell::GetWalkerType(const QORWalker* walker) const {
-  return walker ? walker->GetType() : QORWalker::kNoKind;
-}
-
-bool QORWell::CanWalkerBeKilled(const QORWalker* walker) const { return walker && walker->CanBeKilled(); }
-
-void QORWell::StunWalker(QORWalker* walker, float seconds) {
-  if (walker && walker->GetType() == QORWalker::kShady) static_cast<QORShady*>(walker)->Stun(seconds);
-}
-
-math::Vec2 QORWell::GetWalkerScreenPosition(const QORWalker* walker) const {
-  return walker ? walker->GetSpritePosition() : math::Vec2(0.0f, 0.0f);
-}
-
 void QORWell::DestroyWalker(QORWalker* walker) {
   if (!walker) return;
   walker->OnRemoved();

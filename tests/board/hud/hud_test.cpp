@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/game_board_support.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/game_variables.h"
 #include "board/help/qor_game_help.h"
 #include "board/hud/qor_power_flight.h"
@@ -348,8 +349,8 @@ TEST_F(HudTest, TheKeyPAwardsTheSecondPowerFromTheExplorer) {
   ASSERT_EQ(hud->GetFlights().size(), 1u);
   const QORPowerFlight& flight = *hud->GetFlights()[0];
   EXPECT_EQ(flight.GetIcon().GetName(), "2_off");
-  math::Vec2 explorer;
-  ASSERT_TRUE(board_->GetExplorerBoardPosition(explorer));
+  ASSERT_NE(board_->GetExplorer(), nullptr);
+  const math::Vec2 explorer = board_->GetExplorer()->GetBoardPosition();
   EXPECT_FLOAT_EQ(flight.GetStart().x, explorer.x - board_->GetScroll().x);
   EXPECT_FLOAT_EQ(flight.GetStart().y, explorer.y - board_->GetScroll().y);
 }

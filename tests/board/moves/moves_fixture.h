@@ -1,6 +1,6 @@
 // Shared by the tests of moves, matches and hints: a game board laid out from
-// rows of characters, standing in for the explorer, the mummy, the walkers,
-// the HUD's awards and the help's display, and a sound bank whose every set
+// rows of characters, standing in for the explorer, with stand-in walkers
+// and a help that records its hints, and a sound bank whose every set
 // has a sound of its own, so that the sets played can be read back in order.
 #pragma once
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,7 +21,13 @@
 #include "board/blocks/qor_block.h"
 #include "board/effects/qor_start_flash.h"
 #include "board/effects/qor_well_sfx.h"
+#include "board/help/recording_help.h"
+#include "board/hud/qor_power_flight.h"
+#include "board/hud/qor_well_ui.h"
 #include "board/qor_well.h"
+#include "board/walkers/qor_mummy.h"
+#include "board/walkers/qor_shady.h"
+#include "board/walkers/qor_walker.h"
 #include "log_capture.h"
 #include "render/recording_graphics.h"
 #include "render/sprites/sprite_set.h"
@@ -29,54 +36,89 @@
 
 namespace moves_testing {
 
-// A walker as the board sees it, before the walkers' own classes exist.
+// What a stand-in walker is and what the board did to it. The walker itself
+// is the board's, which deletes it; its record stays with the test board.
 struct StubWalker {
   int32_t x = 0;
   int32_t y = 0;
   int32_t type = 0;
   bool killable = true;
-  float stunned = 0.0f;
   bool removed = false;
+  // The rival stands in as the rival's own class, which the board stuns.
+  QORShady* rival = nullptr;
+};
+
+// A walker that stands on its record's cell, a sprite as large as the cell,
+// and never steps; it notes in its record when the board takes it off.
+template <typename Base>
+class StandIn : public Base {
+ public:
+  // The base's own arguments follow the record.
+  template <typename... Args>
+  explicit StandIn(StubWalker& record, Args... args) : Base(args...), record_(record) {
+    this->PlaceAt(record_.x, record_.y);
+    this->sprite_.size = this->GetCellSize();
+  }
+  void Think() override {}
+  int32_t GetType() const override { return record_.type; }
+  bool CanBeKilled() const override { return record_.killable; }
+  void OnRemoved() override {
+    record_.removed = true;
+    Base::OnRemoved();
+  }
+
+ private:
+  StubWalker& record_;
 };
 
 class MovesWell : public QORWell {
  public:
-  MovesWell() : QORWell(nullptr) {}
-  // The stub walkers belong to the test.
-  ~MovesWell() override { walkers_.clear(); }
+  MovesWell() : QORWell(nullptr) { help_ = recordingHelp_ = new help_testing::RecordingHelp(); }
+  // The walkers tell their records they leave while the records still exist.
+  ~MovesWell() override {
+    ClearWalkers();
+    help_ = recordingHelp_;
+  }
   bool IsEditing() override { return editing; }
   bool IsRace() override { return race; }
-  bool GetExplorerCell(int32_t& x, int32_t& y) const override { return Read(explorer, x, y); }
-  bool GetMummyCell(int32_t& x, int32_t& y) const override { return Read(mummy, x, y); }
-  bool GetWalkerCell(const QORWalker* walker, int32_t& x, int32_t& y) const override {
-    x = Stub(walker)->x;
-    y = Stub(walker)->y;
+  bool GetExplorerCell(int32_t& x, int32_t& y) const override {
+    if (!explorer) return false;
+    x = explorer->x;
+    y = explorer->y;
     return true;
   }
-  int32_t GetWalkerType(const QORWalker* walker) const override { return Stub(walker)->type; }
-  bool CanWalkerBeKilled(const QORWalker* walker) const override { return Stub(walker)->killable; }
-  void StunWalker(QORWalker* walker, float seconds) override { Stub(walker)->stunned = seconds; }
-  math::Vec2 GetWalkerScreenPosition(const QORWalker* walker) const override {
-    return CellToScreen(Stub(walker)->x, Stub(walker)->y);
-  }
-  void DestroyWalker(QORWalker* walker) override { Stub(walker)->removed = true; }
-  void HudAwardPower(const math::Vec2&, int32_t index, bool popup) override {
-    awards.push_back(popup ? -1 : index);
-  }
-  bool HasHelp() const override { return help; }
-  struct Hint {
-    int32_t id;
-    math::Vec2 topLeft;
-    std::string image;
-  };
-  // The help declines every hint while hints are off.
-  bool ShowHelpHint(int32_t id, const math::Vec2& topLeft, const math::Vec2&, const char* image) override {
-    if (!hintsOn) return false;
-    hints.push_back({id, topLeft, image});
-    return true;
+  // A mummy risen on the cell.
+  void PlaceMummy(int32_t x, int32_t y) {
+    delete mummy_;
+    mummy_ = new QORMummy(this);
+    mummy_->PlaceAt(x, y);
   }
 
-  void AddStubWalker(StubWalker& walker) { walkers_.push_back(reinterpret_cast<QORWalker*>(&walker)); }
+  // A walker of the record, on the board's list.
+  StubWalker& AddStubWalker(const StubWalker& stub) {
+    StubWalker& record = stubs_.emplace_back(stub);
+    QORWalker* walker = nullptr;
+    if (record.type == QORWalker::kShady) {
+      walker = record.rival = new StandIn<QORShady>(record, this);
+    } else {
+      walker = new StandIn<QORWalker>(record, this, nullptr);
+    }
+    walkers_.push_back(walker);
+    return record;
+  }
+  // A HUD that was never laid out, whose power flights tell the powers awarded.
+  void AttachHud() {
+    delete hud_;
+    hud_ = new QORWellUI(this);
+  }
+  std::vector<int32_t> Awards() const {
+    std::vector<int32_t> indexes;
+    for (const auto& flight : hud_->GetFlights()) indexes.push_back(flight->GetIndex());
+    return indexes;
+  }
+  // The help the board shows its hints in; without it, the board has none.
+  help_testing::RecordingHelp& Help() { return *recordingHelp_; }
+  void SetHelp(bool on) { help_ = on ? recordingHelp_ : nullptr; }
   void StartFlash() { startFlash_ = std::make_unique<QORStartFlash>(width_, height_, this, GetGameEffects(), nullptr); }
   void SetElapsed(float seconds) { elapsed_ = seconds; }
   void ClearMoving() { moving_ = 0; }
@@ -88,23 +130,11 @@ class MovesWell : public QORWell {
 
   bool editing = false;
   bool race = false;
-  bool help = true;
-  bool hintsOn = true;
   std::optional<well::Cell> explorer = well::Cell{0, 0};
-  std::optional<well::Cell> mummy;
-  std::vector<int32_t> awards;
-  std::vector<Hint> hints;
 
  private:
-  static StubWalker* Stub(const QORWalker* walker) {
-    return reinterpret_cast<StubWalker*>(const_cast<QORWalker*>(walker));
-  }
-  static bool Read(const std::optional<well::Cell>& cell, int32_t& x, int32_t& y) {
-    if (!cell) return false;
-    x = cell->x;
-    y = cell->y;
-    return true;
-  }
+  help_testing::RecordingHelp* recordingHelp_;
+  std::deque<StubWalker> stubs_;
 };
 
 // The sets the board plays, each with a sound of its own.

@@ -14,7 +14,6 @@
 
 namespace {
 
-using moves_testing::StubWalker;
 using Cells = std::vector<well::Cell>;
 
 // A board with a current profile, whose game variables hold the hint flags.
@@ -48,7 +47,7 @@ class CuesTest : public moves_testing::MovesTest {
   }
   std::vector<int32_t> HintIds() const {
     std::vector<int32_t> ids;
-    for (const auto& hint : board_->hints) ids.push_back(hint.id);
+    for (const auto& hint : board_->Help().hints) ids.push_back(hint.id);
     return ids;
   }
   // Each cell once, in order.
@@ -82,19 +81,19 @@ TEST_F(CuesTest, AHintShowsOncePerProfileAndIsSpentEvenWhenDeclined) {
   EXPECT_FALSE(board_->TriggerHint(kHintClick1, corner, corner)) << "shown before";
   EXPECT_TRUE(board_->TriggerHint(kHintRightClick2, corner, corner));
   EXPECT_TRUE(board_->TriggerHint(kHintFirstTreasure, corner, corner));
-  ASSERT_EQ(board_->hints.size(), 3u);
-  EXPECT_EQ(board_->hints[0].image, "left_mouse");
-  EXPECT_EQ(board_->hints[1].image, "right_mouse");
-  EXPECT_EQ(board_->hints[2].image, "xxxx");
+  ASSERT_EQ(board_->Help().hints.size(), 3u);
+  EXPECT_EQ(board_->Help().hints[0].image, "left_mouse");
+  EXPECT_EQ(board_->Help().hints[1].image, "right_mouse");
+  EXPECT_EQ(board_->Help().hints[2].image, "xxxx");
   EXPECT_EQ(GetInt(kHintClick1), 1);
 
   // Met while hints are off: the hint is lost for good.
-  board_->hintsOn = false;
+  board_->Help().on = false;
   EXPECT_FALSE(board_->TriggerHint(kHintFirstWeb, corner, corner));
   EXPECT_EQ(GetInt(kHintFirstWeb), 1);
-  board_->hintsOn = true;
+  board_->Help().on = true;
   EXPECT_FALSE(board_->TriggerHint(kHintFirstWeb, corner, corner));
-  EXPECT_EQ(board_->hints.size(), 3u);
+  EXPECT_EQ(board_->Help().hints.size(), 3u);
 }
 
 TEST_F(CuesTest, FirstMeetingsShowWalkersAnywhereButBlocksAndTilesWellInsideTheView) {
@@ -123,31 +122,30 @@ TEST_F(CuesTest, FirstMeetingsShowWalkersAnywhereButBlocksAndTilesWellInsideTheV
     ASSERT_NE(block, nullptr) << nest.type;
     block->GetSprite().LoadImage("Token_Rock");
   }
-  StubWalker spider{0, 0, 0, true};
-  board_->AddStubWalker(spider);
+  board_->AddStubWalker({0, 0, 0, true});
   SetInt(22, 11);
 
   board_->SetElapsed(0.9f);
   board_->CheckFirstHints();
-  EXPECT_TRUE(board_->hints.empty()) << "not in the board's first second";
+  EXPECT_TRUE(board_->Help().hints.empty()) << "not in the board's first second";
   board_->SetElapsed(1.0f);
-  board_->help = false;
+  board_->SetHelp(false);
   board_->CheckFirstHints();
-  EXPECT_TRUE(board_->hints.empty()) << "not without the help";
-  board_->help = true;
+  EXPECT_TRUE(board_->Help().hints.empty()) << "not without the help";
+  board_->SetHelp(true);
   board_->CheckFirstHints();
   EXPECT_EQ(HintIds(), (std::vector<int32_t>{kHintSpecialUse, kHintFirstSpider, kHintFirstCobra,
                                              kHintFirstRock, kHintFirst2ClickTile, kHintFirstWeb,
                                              kHintFirstScarab}));
-  EXPECT_EQ(board_->hints[1].topLeft.x, board_->CellToScreen(0, 0).x) << "the spider where it stands";
-  EXPECT_EQ(board_->hints[2].topLeft.x, board_->CellToScreen(3, 5).x);
+  EXPECT_EQ(board_->Help().hints[1].topLeft.x, board_->CellToScreen(0, 0).x) << "the spider where it stands";
+  EXPECT_EQ(board_->Help().hints[2].topLeft.x, board_->CellToScreen(3, 5).x);
   EXPECT_EQ(GetInt(kHintFirstScorpion), 0);
   EXPECT_EQ(GetInt(kHintFirstLocust), 0);
   EXPECT_EQ(GetInt(kHintFirst3ClickTile), 0);
 
-  board_->hints.clear();
+  board_->Help().hints.clear();
   board_->CheckFirstHints();
-  EXPECT_TRUE(board_->hints.empty()) << "each once";
+  EXPECT_TRUE(board_->Help().hints.empty()) << "each once";
 
   board_->race = true;
   board_->CheckFirstHints();

@@ -8,6 +8,7 @@
 
 #include "board/blocks/qor_fixed_blocks.h"
 #include "board/effects/coin_sfx.h"
+#include "board/walkers/qor_shady.h"
 #include "moves_fixture.h"
 
 namespace {
@@ -45,6 +46,7 @@ TEST_F(MovesTest, ALinesLengthGivesItsCountsScoreCuesAndPower) {
   };
   for (const auto& c : cases) {
     Lay(c.rows);
+    board_->AttachHud();
     if (c.flash) board_->StartFlash();
     EXPECT_TRUE(board_->ResolveMatches()) << c.name;
     const QORWell::MatchPass& pass = board_->GetLastPass();
@@ -55,7 +57,7 @@ TEST_F(MovesTest, ALinesLengthGivesItsCountsScoreCuesAndPower) {
     const std::vector<std::string> cues =
         c.cue ? std::vector<std::string>{c.cue, "base_clear_3"} : std::vector<std::string>{};
     EXPECT_EQ(RaisedCues(*board_), cues) << c.name;
-    EXPECT_EQ(board_->awards, c.awards) << c.name;
+    EXPECT_EQ(board_->Awards(), c.awards) << c.name;
     EXPECT_EQ(board_->GetComboCount(), c.runs ? 1 : 0) << c.name;
   }
 }
@@ -149,19 +151,22 @@ TEST_F(MovesTest, CombosRaiseRisingCuesAndARealCascadeChains) {
 
 TEST_F(MovesTest, AClearedBlockKillsOneWalkerBesideItAndStunsTheRival) {
   Lay({"--------", "---rrr--", "--------", "--------"});
-  StubWalker first{2, 1, 3, true};
-  StubWalker second{3, 0, 0, true};
-  StubWalker rival{4, 2, 1, false};
-  StubWalker far{0, 3, 0, true};
-  board_->AddStubWalker(rival);
-  board_->AddStubWalker(first);
-  board_->AddStubWalker(second);
-  board_->AddStubWalker(far);
+  const StubWalker& rival = board_->AddStubWalker({4, 2, 1, false});
+  const StubWalker& first = board_->AddStubWalker({2, 1, 3, true});
+  const StubWalker& second = board_->AddStubWalker({3, 0, 0, true});
+  const StubWalker& far = board_->AddStubWalker({0, 3, 0, true});
+  // His start wait over, only the match stuns him.
+  rival.rival->Tick(QORShady::kStartWait + 0.1f);
+  ASSERT_FALSE(rival.rival->IsStunned());
   board_->ResolveMatches();
   EXPECT_TRUE(first.removed);
   EXPECT_FALSE(second.removed) << "one walker dies by a cleared block";
   EXPECT_FALSE(rival.removed);
-  EXPECT_FLOAT_EQ(rival.stunned, 2.5f);
+  // Stunned for 2.5 s.
+  rival.rival->Tick(2.4f);
+  EXPECT_TRUE(rival.rival->IsStunned());
+  rival.rival->Tick(0.2f);
+  EXPECT_FALSE(rival.rival->IsStunned());
   EXPECT_FALSE(far.removed);
   EXPECT_EQ(board_->GetWalkers().size(), 3u);
   EXPECT_EQ(board_->GetCrittersKilled(), 1);
@@ -169,15 +174,15 @@ TEST_F(MovesTest, AClearedBlockKillsOneWalkerBesideItAndStunsTheRival) {
 
 TEST_F(MovesTest, TheMummyTakesOneHitPerRunThatComesNear) {
   Lay({"--------", "-rrrr---", "--------", "--------", "--------", "--------"});
-  board_->mummy = well::Cell{6, 3};
+  board_->PlaceMummy(6, 3);
   board_->ResolveMatches();
   EXPECT_EQ(board_->GetCrittersKilled(), 1) << "the four-window reaches it, the three-window does not";
   Lay({"--------", "-rrrr---", "--------", "--------", "--------", "--------"});
-  board_->mummy = well::Cell{2, 3};
+  board_->PlaceMummy(2, 3);
   board_->ResolveMatches();
   EXPECT_EQ(board_->GetCrittersKilled(), 2);
   Lay({"--------", "-rrrr---", "--------", "--------", "--------", "--------"});
-  board_->mummy = well::Cell{2, 3};
+  board_->PlaceMummy(2, 3);
   board_->editing = true;
   board_->ResolveMatches();
   EXPECT_EQ(board_->GetCrittersKilled(), 0) << "not while editing";

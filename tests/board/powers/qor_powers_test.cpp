@@ -17,6 +17,7 @@
 #include "board/blocks/qor_block.h"
 #include "board/game_variables.h"
 #include "board/hud/qor_well_ui.h"
+#include "board/help/recording_help.h"
 #include "board/hud_test_support.h"
 #include "board/qor_well.h"
 #include "board/walkers/qor_mummy.h"
@@ -41,7 +42,14 @@ class PowerWell : public QORWell {
     return true;
   }
   void SetExplorerIdle() override {}
-  bool ShowHelpHint(int32_t, const math::Vec2&, const math::Vec2&, const char*) override { return false; }
+  // Its help declines every hint: none holds the board still.
+  void InitUI() override {
+    QORWell::InitUI();
+    delete help_;
+    auto* declining = new help_testing::RecordingHelp();
+    declining->on = false;
+    help_ = declining;
+  }
   using QORWell::CreateMummy;
   void ClearMoving() { moving_ = 0; }
   void SetShadyStart(int32_t x, int32_t y) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/game_variables.h"
+#include "board/help/recording_help.h"
 #include "board/hud_test_support.h"
 #include "board/walkers/qor_nests.h"
 #include "walker_board_fixture.h"
@@ -21,17 +22,12 @@ using walker_testing::WalkerWell;
 // The board's mummy steps within reach, and the hints it shows.
 class MummyWell : public WalkerWell {
  public:
+  MummyWell() { help_ = help = new help_testing::RecordingHelp(); }
   ~MummyWell() override { DeleteLevelObjects(); }
-  bool ShowHelpHint(int32_t id, const math::Vec2& topLeft, const math::Vec2&, const char*) override {
-    hints.push_back(id);
-    hintAt = topLeft;
-    return true;
-  }
   using QORWell::CreateMummy;
   using QORWell::TickMummy;
 
-  std::vector<int32_t> hints;
-  math::Vec2 hintAt;
+  help_testing::RecordingHelp* help;  // the board's
 };
 
 // A 12 x 12 board of metal floor, with the mummy's images as
@@ -255,13 +251,13 @@ TEST_F(MummyTest, ItWalksRoundAWallOfRocksOverTokens) {
 TEST_F(MummyTest, TheFirstMummyHintShowsOncePerProfile) {
   board_->explorer = well::Cell{9, 9};
   QORMummy* mummy = Raise(2, 2);
-  EXPECT_EQ(Board().hints, std::vector<int32_t>{kHintFirstMummy});
-  EXPECT_EQ(Board().hintAt.x, mummy->GetSpritePosition().x);
+  EXPECT_EQ(Board().help->Ids(), std::vector<int32_t>{kHintFirstMummy});
+  EXPECT_EQ(Board().help->hints.back().topLeft.x, mummy->GetSpritePosition().x);
   EXPECT_EQ(GetInt(kHintFirstMummy), 1);
   mummy->Think();
   Board().CreateMummy(3, 3);
   board_->GetMummy()->Think();
-  EXPECT_EQ(Board().hints.size(), 1u);
+  EXPECT_EQ(Board().help->hints.size(), 1u);
 }
 
 TEST_F(MummyTest, BanishedWhileWalkingItSinksIsDeletedAndTheNestWaitsEightSeconds) {

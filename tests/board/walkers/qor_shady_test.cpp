@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/effects/qor_well_sfx.h"
+#include "board/help/recording_help.h"
 #include "board/walkers/qor_cobra.h"
 #include "board/walkers/qor_flyer.h"
 #include "board/walkers/qor_scorpion.h"
@@ -19,14 +20,11 @@ namespace {
 
 using walker_testing::WalkerBoardTest;
 
-// Records the hints the board asks its help to show.
+// Its help records the hints the board shows.
 class HintWell : public walker_testing::WalkerWell {
  public:
-  bool ShowHelpHint(int32_t id, const math::Vec2&, const math::Vec2&, const char*) override {
-    hints.push_back(id);
-    return true;
-  }
-  std::vector<int32_t> hints;
+  HintWell() { help_ = help = new help_testing::RecordingHelp(); }
+  help_testing::RecordingHelp* help;  // the board's
 };
 
 // A board of metal floor with the exit tomb on (10, 2) to (11, 3): the
@@ -169,9 +167,9 @@ TEST_F(ShadyTest, TheExplorerWalkingIntoHimTurnsGoldBackWithABurnAndHisHint) {
   board_->explorer = well::Cell{0, 0};
   QORShady* shady = Spawn(2, 3);
   ASSERT_NE(shady, nullptr);
-  Board().hints.clear();
+  Board().help->hints.clear();
   EXPECT_FALSE(shady->TryAttack());
-  EXPECT_TRUE(Board().hints.empty());
+  EXPECT_TRUE(Board().help->hints.empty());
   board_->explorer = well::Cell{2, 3};
   board_->NotifyWalkersNearExplorer();
   int gold = 0;
@@ -183,7 +181,7 @@ TEST_F(ShadyTest, TheExplorerWalkingIntoHimTurnsGoldBackWithABurnAndHisHint) {
   part2d::Part2D* burning = burn->GetSystem();
   ASSERT_GT(burning->GroupC(), 0);
   EXPECT_EQ(burning->GetGroup(0)->GetLiveCount(), 100);
-  EXPECT_EQ(Board().hints, std::vector<int32_t>{73});
+  EXPECT_EQ(Board().help->Ids(), std::vector<int32_t>{73});
   // He is not stopped.
   EXPECT_EQ(board_->idles + board_->knockOuts, 0);
 }
