@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ class MapStateTest : public ::testing::Test {
     flow_ = &gameflow::GetGameFlowManager();
     map_ = dynamic_cast<QORMapState*>(flow_->FindState("map"));
     ASSERT_NE(map_, nullptr);
+    // A map shows each hint once in its life, and the game's map has lived
+    // through earlier tests: its help starts afresh, as a new map's does.
+    QORGameHelp* help = map_->GetHelp();
+    help->~QORGameHelp();
+    new (help) QORGameHelp();
   }
   void TearDown() override {
     flow_->SetState(flow_->FindState("title"));
