@@ -84,9 +84,6 @@ class QORBoardView : public well::GameScrollWell {
   virtual void KnockOutExplorer() = 0;
   // He stops where he stands.
   virtual void SetExplorerIdle() = 0;
-  // He plans his way again after the board changed under it.
-  virtual void RebuildExplorerPath() = 0;
-  virtual void PlayExplorerPowerAnimation() = 0;
 
   // --- Walkers: the board owns every walker on its list.
   // Keeps the walker when its cell lies on the board and neither another
@@ -99,8 +96,8 @@ class QORBoardView : public well::GameScrollWell {
   virtual bool RemoveListedWalker(QORWalker* walker) = 0;
   virtual const std::vector<QORWalker*>& GetWalkers() const = 0;
   virtual void NotifyWalkersNearExplorer() = 0;
-  // The rival's cell; false without a rival.
-  virtual bool GetShadyCell(int32_t& x, int32_t& y) const = 0;
+  // Null without a rival.
+  virtual QORWalker* GetShady() const = 0;
   virtual bool HasMummy() const = 0;
   virtual QORMummy* GetMummy() const = 0;
   virtual void HitMummy() = 0;

@@ -202,7 +202,7 @@ class QORWell : public QORBoardView {
   const std::vector<QORWalker*>& GetWalkers() const override { return walkers_; }
   // The rival on a level that defines his start, when none is on the board.
   void SpawnShady();
-  QORWalker* GetShady() const { return shady_; }
+  QORWalker* GetShady() const override { return shady_; }
   void ResurrectMummy(well::Block* nest) override;
 
   // --- Blocks of note.
@@ -305,11 +305,8 @@ class QORWell : public QORBoardView {
   void SetExplorerIdle() override;
   bool HasMummy() const override { return mummy_ != nullptr; }
   QORMummy* GetMummy() const override { return mummy_; }
-  void RebuildExplorerPath() override;
-  void PlayExplorerPowerAnimation() override;
   QORExplorer* GetExplorer() const override { return explorer_; }
   QORGoalMap* GetGoalMap() const override { return goalMap_; }
-  bool GetShadyCell(int32_t& x, int32_t& y) const override;
   void AwardTreasure(const math::Vec2& from, int32_t powerIndex) override;
   void OpenExit() override;
   // Every exit on the board takes its resting image again.

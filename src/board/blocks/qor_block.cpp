@@ -11,6 +11,7 @@
 #include "audio/audio.h"
 #include "board/blocks/qor_fixed_blocks.h"
 #include "board/effects/qor_well_sfx.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/qor_board_view.h"
 #include "board/walkers/qor_nests.h"
 #include "well/effects/explosion_sfx_set.h"
@@ -176,7 +177,7 @@ void QORRockBlock::OnArrived() {
       // The rock's weight cracks the gold: the explorer's way there is shut.
       tile->type = kTileCracked;
       well->RefreshTile(*tile);
-      well->RebuildExplorerPath();
+      if (QORExplorer* explorer = well->GetExplorer()) explorer->RebuildPath();
     }
   }
   well::Block::OnArrived();

@@ -10,6 +10,7 @@
 #include "board/explorer/qor_explorer.h"
 #include "board/game_variables.h"
 #include "board/qor_board_view.h"
+#include "board/walkers/qor_walker.h"
 #include "core/math/random.h"
 #include "render/device/graphics.h"
 #include "render/sprites/quad_builders.h"
@@ -243,8 +244,8 @@ void QORGoalMap::Draw() {
     const well::Cell at = explorer->GetCell();
     DrawIcon(explorerIcon_, IconPosition(at.x, at.y) - mini, icon);
   }
-  int32_t rx = 0, ry = 0;
-  if (board_->GetShadyCell(rx, ry)) DrawIcon(rivalIcon_, IconPosition(rx, ry) - mini, icon);
+  if (const QORWalker* rival = board_->GetShady())
+    DrawIcon(rivalIcon_, IconPosition(rival->GetCell().x, rival->GetCell().y) - mini, icon);
 }
 
 void QORGoalMap::DrawFloor() {

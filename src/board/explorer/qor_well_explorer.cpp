@@ -5,7 +5,6 @@
 #include "board/explorer/qor_goal_map.h"
 #include "board/hud/qor_well_ui.h"
 #include "board/qor_well.h"
-#include "board/walkers/qor_walker.h"
 
 void QORWell::CreateExplorer() {
   delete explorer_;
@@ -33,26 +32,11 @@ bool QORWell::GetExplorerTargetCell(int32_t& x, int32_t& y) const {
   return true;
 }
 
-void QORWell::RebuildExplorerPath() {
-  if (explorer_) explorer_->RebuildPath();
-}
-
-void QORWell::PlayExplorerPowerAnimation() {
-  if (explorer_) explorer_->PlayPowerAnimation();
-}
-
 void QORWell::CreateGoalMap() {
   delete goalMap_;
   goalMap_ = new QORGoalMap(this);
   goalMap_->Init();
   goalMap_->SetOpen(true);
-}
-
-bool QORWell::GetShadyCell(int32_t& x, int32_t& y) const {
-  if (!shady_) return false;
-  x = shady_->GetCell().x;
-  y = shady_->GetCell().y;
-  return true;
 }
 
 void QORWell::AwardTreasure(const math::Vec2& from, int32_t powerIndex) {

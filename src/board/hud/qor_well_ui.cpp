@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/explorer/qor_explorer.h"
 #include "board/game_variables.h"
 #include "board/hud/qor_power_flight.h"
 #include "board/powers/qor_power.h"
@@ -99,7 +100,9 @@ bool QORWellUI::OnMouseMove(const math::Vec2& point) {
 
 void QORWellUI::UsePower(const math::Vec2& point) {
   if (!armed_ || (board_ && board_->IsMoving())) return;
-  if (armed_->OnClick(point) && board_) board_->PlayExplorerPowerAnimation();
+  if (armed_->OnClick(point) && board_) {
+    if (QORExplorer* explorer = board_->GetExplorer()) explorer->PlayPowerAnimation();
+  }
   ClearInstructions();
   armed_ = nullptr;
 }

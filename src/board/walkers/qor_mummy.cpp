@@ -4,6 +4,7 @@
 
 #include "board/blocks/qor_block.h"
 #include "board/effects/qor_well_sfx.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/game_variables.h"
 #include "board/qor_board_view.h"
 #include "well/effects/part2d_sfx_set.h"
@@ -96,7 +97,7 @@ void QORMummy::Think() {
         RestoreCell(target_.x, target_.y);
       }
       // His way may cross the gold just lost.
-      board_->RebuildExplorerPath();
+      if (QORExplorer* explorer = board_->GetExplorer()) explorer->RebuildPath();
       break;
     case kDisappearing:
       state_ = kGone;

@@ -114,7 +114,7 @@ TEST_F(ExplorerTest, ATileGildedAheadLetsHimWalkOnWithoutANewGoal) {
   explorer_->SetGoal(3, 1);
   ASSERT_TRUE(explorer_->GetRoute()->IsEmpty());
   Gild({{2, 1}, {3, 1}});
-  board_->RebuildExplorerPath();
+  explorer_->RebuildPath();
   // He stands out the step period he began, then sets off.
   TickFor(1.05f);
   EXPECT_EQ(explorer_->GetTargetCell(), (well::Cell{2, 1}));
@@ -144,10 +144,10 @@ TEST_F(ExplorerTest, HisRouteIsSearchedAgainOnlyWhenWhatItDependsOnChanged) {
   };
   for (const auto& c : changes) {
     c.change();
-    board_->RebuildExplorerPath();
+    explorer_->RebuildPath();
     EXPECT_GT(route->GetSearchCount(), searches) << c.what;
     searches = route->GetSearchCount();
-    board_->RebuildExplorerPath();
+    explorer_->RebuildPath();
     EXPECT_EQ(route->GetSearchCount(), searches) << c.what << ", then nothing";
   }
 }

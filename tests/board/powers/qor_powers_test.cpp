@@ -311,8 +311,6 @@ TEST_F(PowersTest, BugSprayTakesEveryWalkerInReachOffTheBoardForOneCharge) {
   ASSERT_NE(board_->GetShady(), nullptr);
   EXPECT_TRUE(Use(8, 4, 4));
   EXPECT_EQ(board_->GetShady(), nullptr);
-  int32_t x = 0, y = 0;
-  EXPECT_FALSE(board_->GetShadyCell(x, y));
   EXPECT_EQ(board_->GetWalkers().size(), 1u);
   EXPECT_EQ(board_->GetCrittersKilled(), 3);
 }
