@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every source and test file includes headers of its own layer
-and the layers beneath it only. Usage: check_layers.py SOURCE_ROOT"""
+and the layers beneath it only. Usage: check_layers.py [SOURCE_ROOT], by
+default the checkout this script lies in."""
 import pathlib
 import re
 import sys
@@ -33,7 +34,7 @@ def allowed(layer):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1])
+    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
     faults = []
     for top in ("src", "tests", "fuzz", "bench"):
         for layer in BELOW:
