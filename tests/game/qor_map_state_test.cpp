@@ -41,11 +41,13 @@ class MapStateTest : public ::testing::Test {
     if (!store->GetCurrentProfileRecord()) {
       ASSERT_TRUE(store->AddProfile("Tester", "english", ""));
     }
+    // Off the map, whatever the test before left on screen.
+    flow_ = &gameflow::GetGameFlowManager();
+    flow_->SetState(flow_->FindState("title"));
     SetInt(game_var::kHintsEnabled, 1);
     for (int id : kMapHints) SetInt(id, 0);
     // The map's own script would open a hint of its own on entry.
     Lua("function OnEnterMap() end");
-    flow_ = &gameflow::GetGameFlowManager();
     map_ = dynamic_cast<QORMapState*>(flow_->FindState("map"));
     ASSERT_NE(map_, nullptr);
     // A map shows each hint once in its life, and the game's map has lived
