@@ -111,10 +111,12 @@ class MovesWell : public QORWell {
     delete hud_;
     hud_ = new QORWellUI(this);
   }
+  // The powers awarded by index, the last -1 when it came with the treasure popup.
   std::vector<int32_t> Awards() const {
-    std::vector<int32_t> indexes;
-    for (const auto& flight : hud_->GetFlights()) indexes.push_back(flight->GetIndex());
-    return indexes;
+    std::vector<int32_t> awards;
+    for (const auto& flight : hud_->GetFlights()) awards.push_back(flight->GetIndex());
+    if (!awards.empty() && !hud_->GetPopupTimer().IsExpired()) awards.back() = -1;
+    return awards;
   }
   // The help the board shows its hints in; without it, the board has none.
   help_testing::RecordingHelp& Help() { return *recordingHelp_; }
