@@ -277,6 +277,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
   // A window destroyed from outside takes no more frames; the game is told
   // and closes.
   if (!IsWindowLost(window_)) SDL_GL_SwapWindow(window_);
+  pipeline_.FrameEnded();
   frames_.Presented();
   // The next frame goes straight into a window that fits the back buffer
   // (again), and through the buffer into one that does not (any longer).
