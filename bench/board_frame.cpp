@@ -10,8 +10,11 @@
 // the text it queued, as the game state draws them.
 // Time is wall time per frame, CPU the main thread's; "frame_share" is the
 // mean frame over 16.7 ms, and "worst_over_median" the dearest timed frame
-// over their median in the main thread's CPU time, which a machine shared
-// with others does not stretch.
+// over their median in the main thread's CPU time, which waiting for other
+// programs does not stretch. On a virtual machine whose host is busy, time
+// the host holds the processor back still counts as the thread's: a loop of
+// fixed work then shows single frames of many times its median: compare
+// several runs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
