@@ -6,11 +6,15 @@
 // the board stays settled), and one row of gold through the middle along
 // which the explorer walks from the middle column towards the right edge; the
 // view follows him. The room is ticked past its start flash before the 600
-// timed frames, each a tick of 1/60 s, the board's drawing and its overlay.
+// timed frames, each a tick of 1/60 s, the board's drawing, its overlay and
+// the text it queued, as the game state draws them.
 // Time is wall time per frame, CPU the main thread's; "frame_share" is the
 // mean frame over 16.7 ms, and "worst_over_median" the dearest timed frame
-// over their median in the main thread's CPU time, which a machine shared
-// with others does not stretch.
+// over their median in the main thread's CPU time, which waiting for other
+// programs does not stretch. On a virtual machine whose host is busy, time
+// the host holds the processor back still counts as the thread's: a loop of
+// fixed work then shows single frames of many times its median: compare
+// several runs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -26,6 +30,7 @@
 #include "board/qor_well.h"
 #include "core/files/resman.h"
 #include "render/dx8/dx8_graphics.h"
+#include "render/fonts/font_manager.h"
 #include "render/sprites/sprite_set.h"
 
 namespace {
@@ -93,6 +98,7 @@ void Frame(QORWell& board, Graphics& graphics) {
   graphics.Clear(0xFF000000u, 1.0f, 0, 1, 1, 0);
   board.Draw();
   board.DrawOverlay();
+  GetFontManager()->FlushText();
   graphics.EndScene();
   graphics.Present();
 }

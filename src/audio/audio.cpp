@@ -124,6 +124,7 @@ DWORD Audio::PlayMusic(const std::string& fileName, float factor, bool loop) {
 }
 
 void Audio::StartModule(const std::string& fileName, bool loop) {
+  if (!Started()) return;
   vfs::FileData file;
   if (!vfs::GetVFS().LoadFile(fileName, file)) return;
   DWORD flags = BASS_MUSIC_PRESCAN | BASS_MUSIC_RAMPS | (loop ? BASS_MUSIC_LOOP : 0);
@@ -139,7 +140,7 @@ void Audio::StartModule(const std::string& fileName, bool loop) {
 
 void Audio::StartStream(const std::string& fileName, float factor, bool loop) {
   musicScale_ = factor;
-  if (musicVolume_ <= kMinSampleMusicVolume) return;
+  if (!Started() || musicVolume_ <= kMinSampleMusicVolume) return;
   vfs::FileData file;
   if (!vfs::GetVFS().LoadFile(fileName, file)) return;
   HSTREAM stream = BASS_StreamCreateFile(TRUE, file.data, 0, file.size, loop ? BASS_SAMPLE_LOOP : 0);

@@ -80,6 +80,10 @@ class Audio : public NamedRegistry<LoadedSample> {
 
  private:
   const LoadedSample* SampleOf(uint32_t sampleKey) const;
+  // The sound bank exists exactly while the sound system runs. Without it no
+  // music can play, so none is read: the game asks for its music again each
+  // frame while none plays.
+  bool Started() const { return soundBank_ != nullptr; }
   void StartModule(const std::string& fileName, bool loop);
   // Ogg and MP3 music, streamed from the file as it plays.
   void StartStream(const std::string& fileName, float factor, bool loop);

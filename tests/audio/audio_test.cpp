@@ -60,6 +60,10 @@ TEST_F(AudioTest, WithoutTheSoundSystemNothingPlays) {
   EXPECT_TRUE(log.Has("Unable to load BASS sound system!"));
   EXPECT_EQ(audio_.PlaySound("click"), 0);
   audio_.PlaySegment("intro");
+  // Music is not even looked for.
+  EXPECT_EQ(audio_.PlayMusic("music/gone.ogg", 1.0f, true), 0u);
+  EXPECT_EQ(audio_.PlayMusic("music/gone.mod", 1.0f, true), 0u);
+  EXPECT_FALSE(log.Has("Couldn't find file"));
 }
 
 TEST_F(AudioTest, LoadSoundSharesOneSamplePerName) {

@@ -105,6 +105,7 @@ Device::~Device() {
   DropTextureTarget();
   if (textureFrameBuffer_) glDeleteFramebuffers(1, &textureFrameBuffer_);
   DeleteTarget();
+  frames_.Drop();
   // The pipeline's own OpenGL objects go with the context.
   SDL_GL_DeleteContext(context_);
   if (CurrentContextSerial() == serial_) SetCurrentContextSerial(0);
@@ -276,6 +277,8 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
   // A window destroyed from outside takes no more frames; the game is told
   // and closes.
   if (!IsWindowLost(window_)) SDL_GL_SwapWindow(window_);
+  pipeline_.FrameEnded();
+  frames_.Presented();
   // The next frame goes straight into a window that fits the back buffer
   // (again), and through the buffer into one that does not (any longer).
   if (WindowFits(width_, height_) != (frameBuffer_ == 0)) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/d3d8/d3d8_com_object.h"
+#include "platform/d3d8/d3d8_frame_queue.h"
 #include "platform/d3d8/d3d8_pipeline.h"
 #include "platform/d3d8/d3d8_vertex_buffer.h"
 
@@ -96,6 +97,7 @@ class Device : public ComObject<IDirect3DDevice8> {
   D3DCAPS8 caps_;
   D3DPRESENT_PARAMETERS params_{};
   Pipeline pipeline_;
+  FrameQueue frames_;
   bool windowHasStencil_ = false;
   bool fullScreenRefused_ = false;
   uint32_t frameBuffer_ = 0;  // 0 while drawing straight to the window

@@ -44,6 +44,8 @@ class Pipeline {
   // the vertices in order.
   HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* vertices, UINT vertexCount,
                UINT stride, const uint16_t* indices);
+  // A frame's draws are all given: see StreamRing::FrameEnded.
+  void FrameEnded() { ring_.FrameEnded(); }
   // Clears the viewport (within `rects` when given) of the bound target.
   void Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, DWORD stencil);
   // OpenGL state was changed behind the pipeline's back: the next draw gives

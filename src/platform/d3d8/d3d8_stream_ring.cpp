@@ -27,6 +27,17 @@ void StreamRing::DropFences() {
     if (fence) glDeleteSync(fence);
     fence = nullptr;
   }
+  unfenced_[0] = unfenced_[1] = false;
+}
+
+void StreamRing::Fence(int half) {
+  fences_[half] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  unfenced_[half] = false;
+}
+
+void StreamRing::FrameEnded() {
+  for (int half = 0; half < 2; ++half)
+    if (unfenced_[half]) Fence(half);
 }
 
 bool StreamRing::Grow(size_t size) {
@@ -52,12 +63,15 @@ bool StreamRing::Reserve(size_t size) {
   const size_t half = capacity_ / 2;
   const int current = head_ < half ? 0 : 1;
   if (head_ + size <= half * (current + 1)) return true;
-  // Leaving a half: a fence marks its last draw. The other half is written
-  // again only once the draws of its previous turn are done, a frame or so
-  // ago, so the wait is rarely felt. (Orphaning instead would have the
-  // driver allocate and clear fresh storage at every turn.)
-  fences_[current] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  // Leaving a half: a fence at the frame's end marks its last draw. The other
+  // half is written again only once the draws of its previous turn are done,
+  // frames ago, so the wait is rarely felt; only a frame that fills a whole
+  // half needs the fence of the half it left before it ends. (Orphaning
+  // instead would have the driver allocate and clear fresh storage at every
+  // turn.)
+  unfenced_[current] = true;
   const int next = 1 - current;
+  if (unfenced_[next]) Fence(next);
   if (GLsync fence = fences_[next]) {
     glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
     glDeleteSync(fence);

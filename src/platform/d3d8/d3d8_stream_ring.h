@@ -23,6 +23,11 @@ class StreamRing {
   // the driver refuses the buffer. Needs the device's context to be current.
   bool Put(const void* data, size_t size, size_t* offset);
   uint32_t Name() const { return buffer_; }
+  // At a frame's end, once its draws are given: a half left during the frame
+  // is marked now. A fence makes the renderer start on what it has, so one
+  // marked where the half was left would cut that frame in two, and a
+  // software renderer bins each part into memory of its own.
+  void FrameEnded();
 
  private:
   // Room for `size` bytes at the head, bound; the ring is two halves.
@@ -30,11 +35,13 @@ class StreamRing {
   // New storage, each half at least `size`: the draws queued keep the old.
   bool Grow(size_t size);
   void DropFences();
+  void Fence(int half);
 
   uint32_t buffer_ = 0;
   size_t capacity_ = 0;
   size_t head_ = 0;
   __GLsync* fences_[2] = {};  // a half's last draw, while it may be queued
+  bool unfenced_[2] = {};      // left during this frame, its fence still to come
 };
 
 }  // namespace platform::d3d8

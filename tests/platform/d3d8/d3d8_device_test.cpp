@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3d8/d3d8_device.h"
 #include "platform/d3d8/d3d8_testing.h"
@@ -639,6 +643,76 @@ TEST_F(D3D8DeviceTest, ATextureTargetTakesTheDrawsAsTheScreenWould) {
   plain->Release();
   level->Release();
   target->Release();
+}
+
+// Draws stream through one buffer of a few megabytes in two halves. Frames
+// that run through it many times, within a frame and across presented
+// frames, still show each draw as it was given.
+TEST_F(D3D8DeviceTest, DrawsRunningThroughTheStreamBufferManyTimesShowAsGiven) {
+  std::vector<ScreenVertex> quads;
+  auto colourOf = [](uint32_t batch, uint32_t pixel) {
+    return 0xFF000000u | ((batch * 7919u + pixel * 2654435761u) >> 8);
+  };
+  uint32_t batch = 0;
+  for (int frame = 0; frame < 4; ++frame) {
+    // A batch, a quad over each pixel, is some 170 kB: the first frame fills
+    // a half several times over, the others leave one now and then.
+    for (int batches = frame == 0 ? 40 : 9; batches > 0; --batches, ++batch) {
+      quads.clear();
+      for (uint32_t pixel = 0; pixel < kSize * kSize; ++pixel) {
+        const float x0 = pixel % kSize - 0.5f, y0 = pixel / kSize - 0.5f, x1 = x0 + 1, y1 = y0 + 1;
+        const D3DCOLOR c = colourOf(batch, pixel);
+        quads.insert(quads.end(), {{x0, y1, 0, 1, c, 0, 1}, {x0, y0, 0, 1, c, 0, 0}, {x1, y1, 0, 1, c, 1, 1},
+                                   {x1, y0, 0, 1, c, 1, 0}, {x1, y1, 0, 1, c, 1, 1}, {x0, y0, 0, 1, c, 0, 0}});
+      }
+      ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, kSize * kSize * 2, quads.data(), sizeof(ScreenVertex)),
+                D3D_OK);
+    }
+    std::vector<uint32_t> pixels;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(platform::testing::ReadBackFrame(device_, pixels, width, height));
+    ASSERT_EQ(pixels.size(), size_t{kSize} * kSize);
+    for (uint32_t pixel = 0; pixel < kSize * kSize; ++pixel)
+      ASSERT_EQ(pixels[pixel] & 0xFFFFFFu, colourOf(batch - 1, pixel) & 0xFFFFFFu)
+          << "frame " << frame << ", pixel " << pixel;
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+  }
+}
+
+// Direct3D lets the CPU run only a few frames ahead of the picture, and so
+// does the device: once a frame is presented, the frame two before it has
+// been drawn. Each frame here takes the renderer a good while and its
+// submission next to nothing, so without the limit the first frame would
+// still be drawing.
+TEST(D3D8FrameQueueTest, OnceAFrameIsPresentedTheFrameTwoBeforeItIsDrawn) {
+  constexpr UINT kWidth = 800, kHeight = 600;
+  OffscreenDevice screen(kWidth, kHeight);
+  IDirect3DDevice8* device = screen.device();
+  ASSERT_NE(device, nullptr);
+  device->SetVertexShader(kScreenFvf);
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  const float w = kWidth - 0.5f, h = kHeight - 0.5f;
+  const D3DCOLOR veil = 0x10FFFFFF;
+  const ScreenVertex quad[6] = {{-0.5f, h, 0, 1, veil, 0, 1}, {-0.5f, -0.5f, 0, 1, veil, 0, 0},
+                                {w, h, 0, 1, veil, 1, 1},     {w, -0.5f, 0, 1, veil, 1, 0},
+                                {w, h, 0, 1, veil, 1, 1},     {-0.5f, -0.5f, 0, 1, veil, 0, 0}};
+  GLsync firstFrameDrawn = nullptr;
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    for (int layer = 0; layer < 60; ++layer)
+      device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(ScreenVertex));
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    if (frame == 0) firstFrameDrawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  }
+  ASSERT_NE(firstFrameDrawn, nullptr);
+  EXPECT_EQ(glClientWaitSync(firstFrameDrawn, 0, 0), static_cast<GLenum>(GL_ALREADY_SIGNALED));
+  glDeleteSync(firstFrameDrawn);
 }
 
 }  // namespace
