@@ -144,8 +144,26 @@ struct PaintRun {
     for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(word >> (8 * (i % 4)));
   }
 };
-constexpr PaintRun kNewRun(MemTracker::kNewFill);
-constexpr PaintRun kReleasedRun(MemTracker::kReleasedFill);
+
+// A block's bytes as 64-byte stores write them: the first store takes the
+// prefix guard and the area's start, the last the area's end, at the phase
+// the area's size gives, and the suffix guard; those between, the run.
+struct BlockRuns {
+  static constexpr size_t kAreaInEdge = 64 - MemTracker::kGuardBytes;
+  PaintRun area;
+  unsigned char head[64];
+  unsigned char tails[4][64];  // by the area's size modulo 4
+  constexpr explicit BlockRuns(uint32_t fill) : area(fill), head(), tails() {
+    const PaintRun prefix(MemTracker::kPrefixGuard), suffix(MemTracker::kSuffixGuard);
+    for (size_t i = 0; i < 64; ++i) {
+      head[i] = i < MemTracker::kGuardBytes ? prefix.bytes[i] : area.bytes[i];
+      for (size_t phase = 0; phase < 4; ++phase)
+        tails[phase][i] = i < kAreaInEdge ? area.bytes[phase + i] : suffix.bytes[i];
+    }
+  }
+};
+constexpr BlockRuns kNewBlock(MemTracker::kNewFill);
+constexpr BlockRuns kReleasedBlock(MemTracker::kReleasedFill);
 
 constexpr size_t kPaintedByStores = 256;  // larger areas: cheaper by copying
 
@@ -191,25 +209,29 @@ inline void PaintFromBothEnds(unsigned char* area, size_t size, const PaintRun& 
   }
 }
 
-// Where the processor has 64-byte stores, an area of 65 to kPaintedByStores
-// bytes takes a quarter of the stores: one from each end, or two where the
-// area is longer than 128 bytes. Decided at load time; until then, for the
-// requests of static initialisation, the 16-byte stores serve. The probe is
-// set up here, as this may run before the runtime's own set-up does.
-const bool wideStores = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
+// Where the processor has 64-byte stores, a block whose area is longer than
+// 64 bytes takes them for its guards and area together: the first and last
+// at the block's ends, and those between on cache-line boundaries, so that
+// at most two stores write across a line. Decided at load time; until then,
+// for the requests of static initialisation, the 16-byte stores serve. The
+// probe is set up here, as this may run before the runtime's own set-up does.
+// Sanitizer builds have no guards to take along.
+const bool wideStores =
+    MemTracker::kGuardBytes == 16 && (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
+constexpr size_t kPaintedWide = 64;  // larger areas, where the processor can
 
-[[gnu::target("avx512f"), gnu::noinline]] unsigned char* PaintWide(unsigned char* area, size_t size,
-                                                                 const PaintRun& run) {
-  const __m512i head = _mm512_loadu_si512(run.bytes);
-  const __m512i tail = _mm512_loadu_si512(run.bytes + size % 4);  // as the run reads from the end's stores
-  unsigned char* last = area + size - 64;
-  _mm512_storeu_si512(area, head);
-  _mm512_storeu_si512(last, tail);
-  if (size > 128) {
-    _mm512_storeu_si512(area + 64, head);
-    _mm512_storeu_si512(last - 64, tail);
-  }
-  return area;
+// Returns the user area, so that callers reach it in a jump.
+[[gnu::target("avx512f"), gnu::noinline]] unsigned char* PaintWide(unsigned char* user, size_t size,
+                                                                 const BlockRuns& runs) {
+  unsigned char* first = user - MemTracker::kGuardBytes;
+  unsigned char* last = user + size - BlockRuns::kAreaInEdge;
+  _mm512_storeu_si512(first, _mm512_loadu_si512(runs.head));
+  const __m512i area = _mm512_loadu_si512(runs.area.bytes);  // lines start on a word boundary, as the area does
+  for (uintptr_t line = (reinterpret_cast<uintptr_t>(first) + 64) & ~uintptr_t{63};
+       line < reinterpret_cast<uintptr_t>(last); line += 64)
+    _mm512_store_si512(reinterpret_cast<void*>(line), area);
+  _mm512_storeu_si512(last, _mm512_loadu_si512(runs.tails[size % 4]));  // last, over what the lines wrote of the guard
+  return user;
 }
 
 // Out of line, so that smaller areas are painted without a call's saved
@@ -231,8 +253,6 @@ const bool wideStores = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f")
       PaintShort(area, size, run);
   } else if (size <= 64) {
     PaintFromBothEnds<2>(area, size, run);
-  } else if (wideStores && size <= kPaintedByStores) {
-    return PaintWide(area, size, run);
   } else if (size <= 128) {
     PaintFromBothEnds<4>(area, size, run);
   } else if (size <= kPaintedByStores) {
@@ -258,6 +278,13 @@ void WriteGuards(unsigned char* user, size_t size) {
   if constexpr (MemTracker::kGuardBytes == 0) return;
   std::memcpy(user - MemTracker::kGuardBytes, kPrefixRun.data(), MemTracker::kGuardBytes);
   std::memcpy(user + size, kSuffixRun.data(), MemTracker::kGuardBytes);
+}
+
+// The user area painted and the guards written; returns the area.
+[[gnu::always_inline]] inline unsigned char* PaintBlock(unsigned char* user, size_t size, const BlockRuns& runs) {
+  if (wideStores && size > kPaintedWide) return PaintWide(user, size, runs);
+  WriteGuards(user, size);
+  return Paint(user, size, runs.area);
 }
 
 bool Named(const char* name) { return name && name != kUnnamed; }
@@ -350,9 +377,11 @@ inline void* TakeBlock(size_t size, size_t offset) {
 // Outside the lock: the C heap has its own, and no other thread knows the
 // block before it is returned.
 [[gnu::always_inline]] inline void* Prepare(unsigned char* user, size_t size, bool zeroed) {
-  WriteGuards(user, size);
-  if (zeroed) return std::memset(user, 0, size);
-  return Paint(user, size, kNewRun);
+  if (zeroed) {
+    WriteGuards(user, size);
+    return std::memset(user, 0, size);
+  }
+  return PaintBlock(user, size, kNewBlock);
 }
 
 // A block taken, registered under the lock and prepared after it.
@@ -455,8 +484,7 @@ bool Unregister(void* userPointer, Unregistered* block) {
 // reach it any more.
 [[gnu::always_inline]] inline void Discard(void* userPointer, Unregistered block) {
   auto* user = static_cast<unsigned char*>(userPointer);
-  WriteGuards(user, block.size);
-  std::free(Paint(user, block.size, kReleasedRun) - block.offset);
+  std::free(PaintBlock(user, block.size, kReleasedBlock) - block.offset);
 }
 
 // Under the lock: the record of a live block, the usual ones' unpacked;

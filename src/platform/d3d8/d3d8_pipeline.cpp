@@ -282,6 +282,7 @@ void Pipeline::Reset(uint32_t targetWidth, uint32_t targetHeight) {
 
 void Pipeline::ForgetApplied() {
   rasterApplied_ = false;
+  for (AppliedGroup& group : rasterGroups_) group.known = false;
   transformsApplied_ = false;
   for (AppliedUnit& unit : units_) unit = AppliedUnit();
   activeUnit_ = clientUnit_ = -1;
@@ -414,64 +415,97 @@ uint32_t Pipeline::ActiveStageCount() const {
   return count;
 }
 
+bool Pipeline::GroupChanged(RasterGroup group, std::initializer_list<DWORD> values) {
+  AppliedGroup& applied = rasterGroups_[group];
+  if (applied.known && std::equal(values.begin(), values.end(), applied.values)) return false;
+  applied.known = true;
+  std::copy(values.begin(), values.end(), applied.values);
+  ++appliedChanges_;
+  return true;
+}
+
 void Pipeline::ApplyRasterState() {
   if (rasterApplied_) return;
   rasterApplied_ = true;
-  ++appliedChanges_;
   const DWORD* rs = renderStates_;
-  if (rs[D3DRS_ALPHABLENDENABLE]) {
-    glEnable(GL_BLEND);
-    glBlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
-    glBlendEquation(BlendEquation(rs[D3DRS_BLENDOP]));
-  } else {
-    glDisable(GL_BLEND);
+  const bool blend = rs[D3DRS_ALPHABLENDENABLE] != 0;
+  if (GroupChanged(kBlend, {blend, blend ? rs[D3DRS_SRCBLEND] : 0, blend ? rs[D3DRS_DESTBLEND] : 0,
+                            blend ? rs[D3DRS_BLENDOP] : 0})) {
+    if (blend) {
+      glEnable(GL_BLEND);
+      glBlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
+      glBlendEquation(BlendEquation(rs[D3DRS_BLENDOP]));
+    } else {
+      glDisable(GL_BLEND);
+    }
   }
-  if (rs[D3DRS_ALPHATESTENABLE]) {
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(CompareFunction(rs[D3DRS_ALPHAFUNC]), static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
-  } else {
-    glDisable(GL_ALPHA_TEST);
+  const bool alphaTest = rs[D3DRS_ALPHATESTENABLE] != 0;
+  if (GroupChanged(kAlphaTest,
+                   {alphaTest, alphaTest ? rs[D3DRS_ALPHAFUNC] : 0, alphaTest ? rs[D3DRS_ALPHAREF] & 0xFF : 0})) {
+    if (alphaTest) {
+      glEnable(GL_ALPHA_TEST);
+      glAlphaFunc(CompareFunction(rs[D3DRS_ALPHAFUNC]), static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+    } else {
+      glDisable(GL_ALPHA_TEST);
+    }
   }
   // Direct3D names the winding as seen on screen, and so does OpenGL's
   // window space: culling counter-clockwise triangles keeps clockwise ones.
   // A texture's rows run the other way up, which turns the winding over.
-  if (rs[D3DRS_CULLMODE] == D3DCULL_NONE) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace((rs[D3DRS_CULLMODE] == D3DCULL_CCW) != textureTarget_ ? GL_CW : GL_CCW);
+  const bool cull = rs[D3DRS_CULLMODE] != D3DCULL_NONE;
+  if (GroupChanged(kCulling, {cull, cull ? rs[D3DRS_CULLMODE] : 0, cull && textureTarget_})) {
+    if (!cull) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace((rs[D3DRS_CULLMODE] == D3DCULL_CCW) != textureTarget_ ? GL_CW : GL_CCW);
+    }
   }
-  glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
-                                   : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
-                                                                             : GL_FILL);
-  glShadeModel(rs[D3DRS_SHADEMODE] == 1 ? GL_FLAT : GL_SMOOTH);
-  if (rs[D3DRS_STENCILENABLE]) {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(CompareFunction(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
-                  rs[D3DRS_STENCILMASK]);
-    glStencilOp(StencilOperation(rs[D3DRS_STENCILFAIL]), StencilOperation(rs[D3DRS_STENCILZFAIL]),
-                StencilOperation(rs[D3DRS_STENCILPASS]));
-    glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
-  } else {
-    glDisable(GL_STENCIL_TEST);
+  if (GroupChanged(kFill, {rs[D3DRS_FILLMODE]})) {
+    glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
+                                     : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                                               : GL_FILL);
   }
-  DWORD mask = rs[D3DRS_COLORWRITEENABLE];
-  glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
+  if (GroupChanged(kShading, {rs[D3DRS_SHADEMODE] == 1})) glShadeModel(rs[D3DRS_SHADEMODE] == 1 ? GL_FLAT : GL_SMOOTH);
+  const bool stencil = rs[D3DRS_STENCILENABLE] != 0;
+  if (!stencil ? GroupChanged(kStencil, {false})
+               : GroupChanged(kStencil, {true, rs[D3DRS_STENCILFUNC], rs[D3DRS_STENCILREF], rs[D3DRS_STENCILMASK],
+                                         rs[D3DRS_STENCILFAIL], rs[D3DRS_STENCILZFAIL], rs[D3DRS_STENCILPASS],
+                                         rs[D3DRS_STENCILWRITEMASK]})) {
+    if (stencil) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(CompareFunction(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
+                    rs[D3DRS_STENCILMASK]);
+      glStencilOp(StencilOperation(rs[D3DRS_STENCILFAIL]), StencilOperation(rs[D3DRS_STENCILZFAIL]),
+                  StencilOperation(rs[D3DRS_STENCILPASS]));
+      glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
+    } else {
+      glDisable(GL_STENCIL_TEST);
+    }
+  }
+  const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
+  if (GroupChanged(kColourMask, {mask})) glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
 }
 
-void Pipeline::ApplySampler(uint32_t stage, uint32_t target) {
+Sampling Pipeline::SamplingOf(uint32_t stage) const {
   const DWORD* ss = stageStates_[stage];
   bool linearMin = ss[D3DTSS_MINFILTER] >= D3DTEXF_LINEAR;
   GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
   if (ss[D3DTSS_MIPFILTER] == D3DTEXF_POINT) minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
   if (ss[D3DTSS_MIPFILTER] >= D3DTEXF_LINEAR) minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
-  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, ss[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-  glTexParameteri(target, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(ss[D3DTSS_ADDRESSU])));
-  glTexParameteri(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(ss[D3DTSS_ADDRESSV])));
+  return {minFilter, ss[D3DTSS_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST,
+          static_cast<GLint>(AddressMode(ss[D3DTSS_ADDRESSU])), static_cast<GLint>(AddressMode(ss[D3DTSS_ADDRESSV])),
+          ss[D3DTSS_BORDERCOLOR]};
+}
+
+void Pipeline::ApplySampler(uint32_t target, const Sampling& sampling) {
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, sampling.minFilter);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, sampling.magFilter);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, sampling.wrapS);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, sampling.wrapT);
   float border[4];
-  ColourOf(ss[D3DTSS_BORDERCOLOR], border);
+  ColourOf(sampling.border, border);
   glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
 }
 
@@ -486,16 +520,25 @@ void Pipeline::ApplyCombiner(uint32_t stage) {
 }
 
 void Pipeline::ApplyStages(uint32_t activeStages) {
+  // Textures are made, written and deleted between draws, and their names
+  // come back: what a unit has bound is known only while no texture changed
+  // a binding since.
+  if (TextureStorage::BindingChanges() != bindingChangesSeen_) {
+    bindingChangesSeen_ = TextureStorage::BindingChanges();
+    for (AppliedUnit& unit : units_) unit.boundName = 0;
+  }
   for (uint32_t stage = 0; stage < kD3DStageCount; ++stage) {
     AppliedUnit& unit = units_[stage];
     GLenum target = 0;
     GLuint name = whiteTexture_;
+    Sampling* applied = &whiteSampling_;
     if (stage < activeStages) {
       target = GL_TEXTURE_2D;
       if (IDirect3DBaseTexture8* texture = textures_[stage]) {
         TextureStorage& storage = StorageOf(texture);
         target = storage.GlTarget();
         name = storage.GlName();
+        applied = &storage.AppliedSampling();
       }
     }
     if (!unit.known || unit.enabled != target) {
@@ -512,12 +555,22 @@ void Pipeline::ApplyStages(uint32_t activeStages) {
       ++appliedChanges_;
     }
     if (!target) continue;
-    // Textures are made, written and deleted between draws, and their names
-    // come back: the binding and the sampling, which lives in the texture
-    // object, are given at every draw.
-    SelectUnit(stage);
-    glBindTexture(target, name);
-    ApplySampler(stage, target);
+    if (unit.boundName != name || unit.boundTarget != target) {
+      SelectUnit(stage);
+      glBindTexture(target, name);
+      unit.boundName = name;
+      unit.boundTarget = target;
+      ++appliedChanges_;
+    }
+    // The sampling lives in the texture object, which may have been drawn
+    // with other sampling by another stage.
+    const Sampling sampling = SamplingOf(stage);
+    if (*applied != sampling) {
+      SelectUnit(stage);
+      ApplySampler(target, sampling);
+      *applied = sampling;
+      ++appliedChanges_;
+    }
     const CombinerKey combiner = CombinerOf(stage);
     if (!unit.combinerKnown || !(unit.combiner == combiner)) {
       ApplyCombiner(stage);
@@ -733,6 +786,8 @@ void Pipeline::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR co
   if (!mask) return;
   // The colour and stencil write masks are the raster state's.
   rasterApplied_ = false;
+  rasterGroups_[kColourMask].known = false;
+  rasterGroups_[kStencil].known = false;
   glEnable(GL_SCISSOR_TEST);
   auto clearArea = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
     x1 = std::max<LONG>(x1, static_cast<LONG>(viewport_.X));

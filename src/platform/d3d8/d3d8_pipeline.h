@@ -1,14 +1,17 @@
 // Direct3D's fixed-function state (render states, stage states, transforms,
 // viewport, bound textures, vertex format) kept as Direct3D keeps it, and
 // turned into OpenGL state and calls at each draw. A draw gives OpenGL only
-// what changed since the draw before: raster state, transforms, stage
-// enables, combiners and client arrays are remembered as last given.
+// what changed since the draw before: each group of raster state,
+// transforms, stage enables, bound textures, each texture's sampling,
+// combiners and client arrays are remembered as last given.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/d3d8_sampling.h"
 #include "platform/d3d8/d3d8_stream_ring.h"
 
 namespace platform::d3d8 {
@@ -51,8 +54,9 @@ class Pipeline {
   // OpenGL state was changed behind the pipeline's back: the next draw gives
   // all of it again.
   void ForgetApplied();
-  // How many pieces of state draws have given OpenGL so far (raster state,
-  // transforms, a stage's enable or combiner, a client array switched).
+  // How many pieces of state draws have given OpenGL so far (a group of
+  // raster state, transforms, a stage's enable, texture, sampling or
+  // combiner, a client array switched).
   uint64_t AppliedChanges() const { return appliedChanges_; }
 
  private:
@@ -68,10 +72,22 @@ class Pipeline {
   uint32_t ActiveStageCount() const;
   // Every pretransformed vertex has an rhw of exactly 1.
   static bool AllRhwOne(const uint8_t* vertices, UINT vertexCount, UINT stride);
+  // Raster state in groups of render states that OpenGL takes together.
+  enum RasterGroup { kBlend, kAlphaTest, kCulling, kFill, kShading, kStencil, kColourMask, kRasterGroupCount };
+  static constexpr size_t kMaxGroupValues = 8;  // the stencil group's
+  struct AppliedGroup {
+    bool known = false;
+    DWORD values[kMaxGroupValues] = {};
+  };
+  // Whether a group's values differ from those it was last given with; they
+  // are taken as given from here on.
+  bool GroupChanged(RasterGroup group, std::initializer_list<DWORD> values);
   void ApplyRasterState();
   void ApplyStages(uint32_t activeStages);
   void ApplyCombiner(uint32_t stage);
-  void ApplySampler(uint32_t stage, uint32_t target);
+  Sampling SamplingOf(uint32_t stage) const;
+  // To the texture bound to the active unit.
+  static void ApplySampler(uint32_t target, const Sampling& sampling);
   void ApplyTransforms(bool pretransformed);
   // `inRing` is where the vertices lie in the bound stream ring; the CPU
   // reads `vertices` for what it computes itself.
@@ -95,6 +111,8 @@ class Pipeline {
     bool combinerKnown = false;
     CombinerKey combiner{};
     bool coordArray = false;  // its texture coordinate array is on
+    uint32_t boundTarget = 0;
+    uint32_t boundName = 0;  // 0: not known
   };
   CombinerKey CombinerOf(uint32_t stage) const;
   void SelectUnit(uint32_t stage);
@@ -116,7 +134,10 @@ class Pipeline {
   std::vector<float> positions_;
   std::vector<float> generatedCoords_[kD3DStageCount];
 
+  Sampling whiteSampling_;
   bool rasterApplied_ = false;
+  AppliedGroup rasterGroups_[kRasterGroupCount];
+  uint64_t bindingChangesSeen_ = 0;
   bool transformsApplied_ = false;
   bool appliedPretransformed_ = false;
   AppliedUnit units_[kD3DStageCount];

@@ -21,6 +21,20 @@ std::unordered_set<TextureStorage*>& Storages() {
   return storages;
 }
 
+uint64_t g_bindingChanges = 0;
+
+// Binds on whichever unit is active, behind the pipeline's back.
+void BindName(GLenum target, GLuint name) {
+  glBindTexture(target, name);
+  ++g_bindingChanges;
+}
+
+// A deleted name is unbound from every unit, and may come back for another texture.
+void DeleteName(GLuint* name) {
+  glDeleteTextures(1, name);
+  ++g_bindingChanges;
+}
+
 // Whether OpenGL gives a level of the format back byte for byte: a driver
 // may keep fewer bits (drop an unused byte, keep a colour in fewer bits) or
 // decode compressed blocks. Probed once per format with a level in which
@@ -47,7 +61,7 @@ bool HeldExactly(const FormatInfo& format) {
   }
   GLuint name = 0;
   glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
+  BindName(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -61,7 +75,7 @@ bool HeldExactly(const FormatInfo& format) {
                  format.glType, level.data());
     glGetTexImage(GL_TEXTURE_2D, 0, format.glFormat, format.glType, held.data());
   }
-  glDeleteTextures(1, &name);
+  DeleteName(&name);
   return probed[&format] = held == level;
 }
 
@@ -89,7 +103,7 @@ TextureStorage::TextureStorage(bool cube, const FormatInfo& format, uint32_t wid
   Storages().insert(this);
   if (!Live()) return;
   glGenTextures(1, &glName_);
-  glBindTexture(GlTarget(), glName_);
+  BindName(GlTarget(), glName_);
   glTexParameteri(GlTarget(), GL_TEXTURE_MAX_LEVEL, 0);
   // Contents left undefined, as Direct3D leaves a new texture's: whoever
   // makes a texture writes it.
@@ -99,7 +113,7 @@ TextureStorage::TextureStorage(bool cube, const FormatInfo& format, uint32_t wid
 TextureStorage::~TextureStorage() {
   Storages().erase(this);
   // A dead context took the name with it; in another context the name is a stranger's.
-  if (Live()) glDeleteTextures(1, &glName_);
+  if (Live()) DeleteName(&glName_);
   for (MemorySurface* surface : surfaces_) delete surface;
 }
 
@@ -115,6 +129,8 @@ HRESULT TextureStorage::LevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
   desc->Type = cube_ ? D3DRTYPE_CUBETEXTURE : D3DRTYPE_TEXTURE;
   return D3D_OK;
 }
+
+uint64_t TextureStorage::BindingChanges() { return g_bindingChanges; }
 
 bool TextureStorage::Live() const { return context_ != 0 && context_ == CurrentContextSerial(); }
 
@@ -164,7 +180,7 @@ void TextureStorage::Upload(uint32_t index, const RECT& area) {
     return;
   }
   const uint32_t face = index / levelCount_, level = index % levelCount_;
-  glBindTexture(GlTarget(), glName_);
+  BindName(GlTarget(), glName_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(surface.Pitch() / format.bytesPerTexel));
   const uint8_t* first =
@@ -181,7 +197,7 @@ void TextureStorage::Specify(uint32_t index, const uint8_t* bytes) {
   const uint32_t face = index / levelCount_, level = index % levelCount_;
   const GLenum target = cube_ ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
   const auto width = static_cast<GLsizei>(surface.Width()), height = static_cast<GLsizei>(surface.Height());
-  glBindTexture(GlTarget(), glName_);
+  BindName(GlTarget(), glName_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   if (format.bytesPerBlock) {
@@ -218,7 +234,7 @@ void TextureStorage::ReadLevel(uint32_t index, uint8_t* bytes) {
   const FormatInfo& format = surfaces_[index]->Format();
   const uint32_t face = index / levelCount_, level = index % levelCount_;
   const GLenum target = cube_ ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
-  glBindTexture(GlTarget(), glName_);
+  BindName(GlTarget(), glName_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   if (format.bytesPerBlock)

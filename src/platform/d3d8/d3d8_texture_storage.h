@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/d3d8/d3d8_sampling.h"
 #include "platform/d3d8/d3d8_surface.h"
 
 namespace platform::d3d8 {
@@ -44,6 +45,13 @@ class TextureStorage : public SurfaceOwner {
   bool RestoreCopy(uint32_t index, uint8_t* bytes) override;
   // Every texture of the current context takes its dropped copies back.
   static void KeepCopies(uint64_t context);
+  // Counts the times a texture made, written, read or deleted here changed
+  // what a texture unit has bound: a bound name remembered from before is no
+  // longer to be trusted.
+  static uint64_t BindingChanges();
+  // The sampling last given to the OpenGL object, which keeps it; unknown
+  // (zeros) until the pipeline gives it.
+  Sampling& AppliedSampling() { return sampling_; }
   // Uploads an area of a face's level 0 (all of it for null); false when the
   // area lies outside the level.
   bool MarkChanged(uint32_t face, const RECT* area);
@@ -74,6 +82,7 @@ class TextureStorage : public SurfaceOwner {
   uint32_t sampledLevels_ = 1;            // levels held by OpenGL on every face
   uint32_t glName_ = 0;
   uint64_t context_;
+  Sampling sampling_;
 };
 
 // The storage of one of this layer's textures.

@@ -116,10 +116,11 @@ TEST_F(MemTrackerTest, FreshBlockIsPaintedAndGuarded) {
   }
 }
 
-// Every size up to past the largest painted by stores alone, so that each
-// way of painting, and each place the last store can start at, is met.
+// Every size up to well past the largest painted by stores alone, so that
+// each way of painting, each place the last store can start at, and runs of
+// whole cache lines from each place in a line, are met.
 TEST_F(MemTrackerTest, EverySizeIsPaintedToTheLastByteBetweenWholeGuards) {
-  for (size_t size = 1; size <= 300; ++size) {
+  for (size_t size = 1; size <= 600; ++size) {
     SCOPED_TRACE(size);
     auto* block = static_cast<uint8_t*>(Opaque(::operator new(size)));
     ASSERT_EQ(Bytes(block, size), Repeated(0xFEEDFACE, size));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #define GL_GLEXT_PROTOTYPES
@@ -53,6 +54,17 @@ class D3D8DeviceTest : public ::testing::Test {
     IDirect3DTexture8* texture = nullptr;
     EXPECT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
     Fill(texture, colour);
+    return texture;
+  }
+  // Two texels wide: red, then blue.
+  IDirect3DTexture8* RedThenBlueTexture() {
+    IDirect3DTexture8* texture = nullptr;
+    EXPECT_EQ(device_->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    D3DLOCKED_RECT locked;
+    texture->LockRect(0, &locked, nullptr, 0);
+    static_cast<uint32_t*>(locked.pBits)[0] = 0xFFFF0000;
+    static_cast<uint32_t*>(locked.pBits)[1] = 0xFF0000FF;
+    texture->UnlockRect(0);
     return texture;
   }
   static void Fill(IDirect3DTexture8* texture, D3DCOLOR colour) {
@@ -331,8 +343,8 @@ TEST_F(D3D8DeviceTest, ATextureOutlivingItsDeviceLeavesTheNextDevicesTexturesAlo
 }
 
 // A draw gives OpenGL only the state that changed since the draw before:
-// what changed still shows, as does what a clear or a texture made under a
-// released texture's name did meanwhile.
+// what changed still shows, as does what a clear, a texture made and
+// written, or one made under a released texture's name did meanwhile.
 TEST_F(D3D8DeviceTest, ADrawGivesOnlyTheStateThatChanged) {
   auto* device = dynamic_cast<platform::d3d8::Device*>(device_);
   ASSERT_NE(device, nullptr);
@@ -344,6 +356,10 @@ TEST_F(D3D8DeviceTest, ADrawGivesOnlyTheStateThatChanged) {
   DrawRect(8, 0, 16, 8, 0xFFFFFFFF);
   EXPECT_EQ(device->AppliedStateChanges(), first) << "nothing changed";
   EXPECT_EQ(Pixel(12, 4), 0x0000FFu);
+  IDirect3DTexture8* red = SolidTexture(0xFFFF0000);  // made and written on the unit the draws use
+  DrawRect(24, 0, 32, 8, 0xFFFFFFFF);
+  EXPECT_EQ(Pixel(28, 4), 0x0000FFu) << "the stage's texture, not the one made since";
+  red->Release();
 
   device_->SetTexture(0, nullptr);
   blue->Release();
@@ -370,6 +386,67 @@ TEST_F(D3D8DeviceTest, ADrawGivesOnlyTheStateThatChanged) {
   EXPECT_EQ(Pixel(4, 12), 0xFF0000u);
   device_->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
   green->Release();
+}
+
+// The sampling lives in the texture object: each texture is drawn with its
+// stage's address mode, whichever mode it or another texture was drawn with
+// before.
+TEST_F(D3D8DeviceTest, EachTextureIsSampledAsItsStageSaysWhateverItWasSampledWithBefore) {
+  IDirect3DTexture8* textures[2] = {RedThenBlueTexture(), RedThenBlueTexture()};
+  // u runs from 0 to 2 across the screen: at column 20 it is 1.28, the red
+  // texel where the texture repeats, the blue one where its edge is drawn on.
+  const ScreenVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0}, {31.5f, -0.5f, 0, 1, 0xFFFFFFFF, 2, 0},
+                                {-0.5f, 31.5f, 0, 1, 0xFFFFFFFF, 0, 1}, {31.5f, 31.5f, 0, 1, 0xFFFFFFFF, 2, 1}};
+  device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  const struct {
+    int texture;
+    DWORD address;
+    uint32_t colour;
+  } draws[] = {{0, D3DTADDRESS_WRAP, 0xFF0000u}, {0, D3DTADDRESS_CLAMP, 0x0000FFu}, {0, D3DTADDRESS_WRAP, 0xFF0000u},
+               {1, D3DTADDRESS_CLAMP, 0x0000FFu}, {0, D3DTADDRESS_CLAMP, 0x0000FFu}, {1, D3DTADDRESS_WRAP, 0xFF0000u},
+               {0, D3DTADDRESS_WRAP, 0xFF0000u}};
+  for (size_t i = 0; i < std::size(draws); ++i) {
+    device_->SetTexture(0, textures[draws[i].texture]);
+    device_->SetTextureStageState(0, D3DTSS_ADDRESSU, draws[i].address);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0, 0);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
+    EXPECT_EQ(Pixel(20, 4), draws[i].colour) << "draw " << i;
+  }
+  device_->SetTexture(0, nullptr);
+  for (IDirect3DTexture8* texture : textures) texture->Release();
+}
+
+// A reset brings Direct3D's default states back; the draws after it give
+// OpenGL those, not what was given before, for the textures kept as well.
+TEST_F(D3D8DeviceTest, DrawsAfterAResetTakeTheDefaultStates) {
+  IDirect3DTexture8* texture = SolidTexture(0xFF204060);
+  device_->SetTexture(0, texture);
+  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  device_->SetRenderState(D3DRS_COLORWRITEENABLE, 1);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF101010, 0, 0);
+  DrawRect(0, 0, kSize, kSize, 0xFF010101);
+  EXPECT_EQ(Pixel(4, 4), 0x311010u) << "red alone written, the texture added to the diffuse and to the target";
+
+  device_->EndScene();
+  D3DPRESENT_PARAMETERS params{};
+  params.BackBufferWidth = params.BackBufferHeight = kSize;
+  params.BackBufferFormat = D3DFMT_X8R8G8B8;
+  params.Windowed = TRUE;
+  ASSERT_EQ(device_->Reset(&params), D3D_OK);
+  device_->SetVertexShader(kScreenFvf);
+  device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+  ASSERT_EQ(device_->BeginScene(), D3D_OK);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF101010, 0, 0);
+  DrawRect(0, 0, kSize, kSize, 0xFF808080);
+  EXPECT_EQ(Pixel(4, 4), 0x808080u) << "no texture, no blending, every channel";
+  device_->SetTexture(0, texture);
+  DrawRect(0, 0, kSize, kSize, 0xFFFFFFFF);
+  EXPECT_EQ(Pixel(4, 4), 0x204060u) << "the texture modulated again";
+  device_->SetTexture(0, nullptr);
+  texture->Release();
 }
 
 TEST_F(D3D8DeviceTest, AlphaTestPassesAtTheReferenceValue) {
@@ -524,13 +601,7 @@ TEST_F(D3D8DeviceTest, BackBufferOfAnotherSizeThanTheWindowIsDrawnApartAndPresen
 }
 
 TEST_F(D3D8DeviceTest, TextureTransformShiftsTwoDimensionalCoordinatesByTheThirdRow) {
-  IDirect3DTexture8* texture = nullptr;
-  ASSERT_EQ(device_->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
-  D3DLOCKED_RECT locked;
-  texture->LockRect(0, &locked, nullptr, 0);
-  static_cast<uint32_t*>(locked.pBits)[0] = 0xFFFF0000;
-  static_cast<uint32_t*>(locked.pBits)[1] = 0xFF0000FF;
-  texture->UnlockRect(0);
+  IDirect3DTexture8* texture = RedThenBlueTexture();
   device_->SetTexture(0, texture);
   device_->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
   D3DMATRIX shift{};
