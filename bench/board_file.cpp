@@ -89,9 +89,8 @@ void BM_FeedBottles(benchmark::State& state) {
   auto board = std::make_unique<FeedingWell>();
   board->LoadLevel(state.range(0) == 0 ? bare : "level/temple_2_level_3.lua");
   // Both boards feed from their explorer, which the board makes with itself.
-  int32_t x = 0, y = 0;
   std::unique_ptr<well::Block> token(board->CreateBlock("normal", "blue", -1, -1, 1, 1));
-  if (!token || !board->GetExplorerCell(x, y)) return state.SkipWithError("no explorer or token");
+  if (!token || !board->GetExplorer()) return state.SkipWithError("no explorer or token");
   for (auto _ : state) board->FeedBottlenecks(token.get());
   state.SetLabel(state.range(0) == 0 ? "fall-back board" : "shipped room");
 }

@@ -74,16 +74,9 @@ class QORBoardView : public well::GameScrollWell {
   virtual int32_t GetComboCount() const = 0;
   virtual void AddCritterKilled() = 0;
 
-  // --- The explorer: his cell and the cell he is stepping to are false
-  // without him.
+  // --- The explorer and his goal map: null without them.
   virtual QORExplorer* GetExplorer() const = 0;
   virtual QORGoalMap* GetGoalMap() const = 0;
-  virtual bool GetExplorerCell(int32_t& x, int32_t& y) const = 0;
-  virtual bool GetExplorerTargetCell(int32_t& x, int32_t& y) const = 0;
-  // A critter's strike: he stops, then goes back to the entrance.
-  virtual void KnockOutExplorer() = 0;
-  // He stops where he stands.
-  virtual void SetExplorerIdle() = 0;
 
   // --- Walkers: the board owns every walker on its list.
   // Keeps the walker when its cell lies on the board and neither another

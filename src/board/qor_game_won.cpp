@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "board/qor_tile.h"
 #include "board/qor_board_view.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/hud/qor_well_ui.h"
 #include "core/log.h"
 #include "render/particles/part2d.h"
@@ -78,11 +79,11 @@ QORGameWon::QORGameWon(QORBoardView* board) : GameEnd(board, ""), board_(board) 
   cameraPath_ = std::make_unique<QORWinPath>(board);
   cameraPath_->Create();
   const well::Block* entrance = board->GetEntrance();
-  int32_t ex = 0, ey = 0;
-  if (entrance && board->GetExit() && board->GetExplorerCell(ex, ey)) {
+  const QORExplorer* explorer = board->GetExplorer();
+  if (entrance && board->GetExit() && explorer) {
     const well::Cell home{entrance->GetCell().x, entrance->GetCell().y + 1};
     cameraPath_->FloodFill(home.x, home.y);
-    cameraPath_->BuildPath(ex, ey, home.x, home.y);
+    cameraPath_->BuildPath(explorer->GetCell().x, explorer->GetCell().y, home.x, home.y);
   }
   int32_t x = 0, y = 0;
   cameraPath_->PopNextStep(x, y);

@@ -422,14 +422,12 @@ void QORWell::Draw() {
   DrawSwap();
   if (!IsEditing() && !IsRace()) {
     const well::Cell under = ScreenToCell(mousePosition_);
-    int32_t x = 0, y = 0;
-    if (GetExplorerCell(x, y)) {
-      if (explorer_) {
-        explorer_->SetAlpha(AlphaUnder(under, x, y));
-        explorer_->Draw();
-      }
-      const QORTile* tile = GetTile(x, y);
-      if (tile && tile->webbed && explorer_) {
+    if (explorer_) {
+      const well::Cell at = explorer_->GetCell();
+      explorer_->SetAlpha(AlphaUnder(under, at.x, at.y));
+      explorer_->Draw();
+      const QORTile* tile = GetTile(at.x, at.y);
+      if (tile && tile->webbed) {
         webSprite_.SetRect(explorer_->GetBoardPosition() - scroll_, cellSize_, 0.0f, 0, 0xFFFFFFFFu);
         webSprite_.Render();
       }
@@ -514,8 +512,8 @@ void QORWell::SetWalkerAlphas(const well::Cell& under) {
 }
 
 void QORWell::NotifyWalkersNearExplorer() {
-  int32_t ex = 0, ey = 0;
-  if (!GetExplorerCell(ex, ey)) return;
+  if (!explorer_) return;
+  const int32_t ex = explorer_->GetCell().x, ey = explorer_->GetCell().y;
   for (size_t i = 0; i < walkers_.size(); ++i) {
     QORWalker* walker = walkers_[i];
     if (walker && std::abs(walker->GetCell().x - ex) + std::abs(walker->GetCell().y - ey) <= 1) walker->TryAttack();

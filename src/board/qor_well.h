@@ -297,12 +297,6 @@ class QORWell : public QORBoardView {
   int32_t GetBlockType(const well::Block* block) const override;
   // A milestone block's index, by which the milestones are sorted.
   int32_t GetMilestoneIndex(const well::Block* block) const;
-  // The seams a board test stands in for are virtual.
-  bool GetExplorerCell(int32_t& x, int32_t& y) const override;
-  // The cell he is stepping to; false without an explorer.
-  bool GetExplorerTargetCell(int32_t& x, int32_t& y) const override;
-  void KnockOutExplorer() override;
-  void SetExplorerIdle() override;
   bool HasMummy() const override { return mummy_ != nullptr; }
   QORMummy* GetMummy() const override { return mummy_; }
   QORExplorer* GetExplorer() const override { return explorer_; }

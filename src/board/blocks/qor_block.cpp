@@ -168,16 +168,15 @@ void QORRockBlock::FallTest() {
 
 void QORRockBlock::OnArrived() {
   QORBoardView* well = GetGameBoard();
-  well::Cell explorer, target;
-  if (well->GetExplorerCell(explorer.x, explorer.y) && well->GetExplorerTargetCell(target.x, target.y)) {
+  if (QORExplorer* explorer = well->GetExplorer()) {
     const well::Cell cell = GetCell();
-    if (cell == explorer || cell == target) {
+    if (cell == explorer->GetCell() || cell == explorer->GetTargetCell()) {
       SetDestroyed();
     } else if (QORTile* tile = well->GetTile(cell.x, cell.y); tile && tile->type == kTileGold) {
       // The rock's weight cracks the gold: the explorer's way there is shut.
       tile->type = kTileCracked;
       well->RefreshTile(*tile);
-      if (QORExplorer* explorer = well->GetExplorer()) explorer->RebuildPath();
+      explorer->RebuildPath();
     }
   }
   well::Block::OnArrived();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "audio/audio.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/qor_board_view.h"
 #include "render/device/graphics.h"
 
@@ -17,9 +18,8 @@ well::Block* QORStartFlash::TokenAt(int32_t x, int32_t y) const {
 
 float QORStartFlash::GetDelay(int32_t x, int32_t y) {
   // Without an explorer the wave spreads from the top-left cell.
-  int32_t ex = 0, ey = 0;
-  if (explorer_) board_->GetExplorerCell(ex, ey);
-  return kDuration * static_cast<float>(std::abs(ex - x) + std::abs(ey - y)) * 0.2f + 0.4f;
+  const well::Cell from = explorer_ ? explorer_->GetCell() : well::Cell{0, 0};
+  return kDuration * static_cast<float>(std::abs(from.x - x) + std::abs(from.y - y)) * 0.2f + 0.4f;
 }
 
 void QORStartFlash::ResetCell(int32_t x, int32_t y) {

@@ -18,20 +18,6 @@ void QORWell::DeleteExplorerAndGoalMap() {
   explorer_ = nullptr;
 }
 
-bool QORWell::GetExplorerCell(int32_t& x, int32_t& y) const {
-  if (!explorer_) return false;
-  x = explorer_->GetCell().x;
-  y = explorer_->GetCell().y;
-  return true;
-}
-
-bool QORWell::GetExplorerTargetCell(int32_t& x, int32_t& y) const {
-  if (!explorer_) return false;
-  x = explorer_->GetTargetCell().x;
-  y = explorer_->GetTargetCell().y;
-  return true;
-}
-
 void QORWell::CreateGoalMap() {
   delete goalMap_;
   goalMap_ = new QORGoalMap(this);

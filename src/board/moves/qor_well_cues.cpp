@@ -6,6 +6,7 @@
 
 #include "board/blocks/qor_block.h"
 #include "board/effects/qor_well_sfx.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/game_variables.h"
 #include "board/help/qor_game_help.h"
 #include "board/qor_well.h"
@@ -117,8 +118,8 @@ void QORWell::CheckFirstHints() {
 }
 
 bool QORWell::ShowPossibleMove() {
-  int32_t ex = 0, ey = 0;
-  if (!GetExplorerCell(ex, ey)) return false;
+  if (!explorer_) return false;
+  const int32_t ex = explorer_->GetCell().x, ey = explorer_->GetCell().y;
   // Rings of growing size; each runs its ranges up to ex + 1 and ey + 1.
   for (int32_t r = 0; r < kHintRings; ++r) {
     for (int32_t x = ex - r; x <= ex + 1; ++x) {

@@ -6,6 +6,7 @@
 
 #include "audio/audio.h"
 #include "board/blocks/qor_block.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/explorer/qor_goal_map.h"
 #include "board/help/qor_game_help.h"
 #include "board/hud/qor_well_ui.h"
@@ -45,8 +46,8 @@ bool QORWell::CanMoveBlock(well::Block* block) {
 
 void QORWell::TrySwap(well::Block* first, well::Block* second) {
   if (!first || !second || !CanMoveBlock(first) || !CanMoveBlock(second)) return;
-  well::Cell explorer;
-  if (!GetExplorerCell(explorer.x, explorer.y)) return;
+  if (!explorer_) return;
+  const well::Cell explorer = explorer_->GetCell();
   const well::Cell a = first->GetCell();
   const well::Cell b = second->GetCell();
   // A rock is never swapped onto the explorer.

@@ -12,6 +12,7 @@
 #include "board/blocks/qor_fixed_blocks.h"
 #include "board/effects/coin_sfx.h"
 #include "board/effects/qor_well_sfx.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/hud/qor_well_ui.h"
 #include "board/qor_well.h"
 #include "board/walkers/qor_mummy.h"
@@ -154,8 +155,8 @@ void QORWell::OnBlockMoved(well::Block* block, int32_t oldX, int32_t oldY, int32
 }
 
 void QORWell::FeedBottlenecks(well::Block* cleared) {
-  int32_t ex = 0, ey = 0;
-  if (!GetExplorerCell(ex, ey)) return;
+  if (!explorer_) return;
+  const int32_t ex = explorer_->GetCell().x, ey = explorer_->GetCell().y;
   if (bottlesUnsorted_) {
     auto index = [this](const BottleEntry& e) { return GetCellIndex(e.x, e.y); };
     std::stable_sort(bottles_.begin(), bottles_.end(),

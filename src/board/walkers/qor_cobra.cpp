@@ -1,5 +1,6 @@
 #include "board/walkers/qor_cobra.h"
 
+#include "board/explorer/qor_explorer.h"
 #include "board/qor_board_view.h"
 
 QORCobra::QORCobra(QORBoardView* board) : QORWalker(board, nullptr) {
@@ -10,11 +11,12 @@ QORCobra::QORCobra(QORBoardView* board) : QORWalker(board, nullptr) {
 void QORCobra::Think() {
   Arrive();
   stepTimer_.remaining = kPace;
-  int32_t ex = 0, ey = 0;
   const int32_t x = cell_.x, y = cell_.y;
-  if (board_->GetExplorerCell(ex, ey) && ex >= x - 1 && ex <= x + 2 && ey >= y - 1 && ey <= y + 2) {
-    ShowImage(ex <= x ? "cobra_strike_left" : "cobra_strike_right");
-    board_->KnockOutExplorer();
+  QORExplorer* explorer = board_->GetExplorer();
+  const well::Cell at = explorer ? explorer->GetCell() : well::Cell{};
+  if (explorer && at.x >= x - 1 && at.x <= x + 2 && at.y >= y - 1 && at.y <= y + 2) {
+    ShowImage(at.x <= x ? "cobra_strike_left" : "cobra_strike_right");
+    explorer->KnockOut();
     PlaySet("cobra strike");
   } else {
     ShowImage("cobra_idle");

@@ -63,8 +63,9 @@ void QORMummy::Think() {
     ShowFirstHint();
     firstThink_ = 0;
   }
-  well::Cell explorer;
-  if (!board_->GetExplorerCell(explorer.x, explorer.y)) return;
+  QORExplorer* prey = board_->GetExplorer();
+  if (!prey) return;
+  const well::Cell explorer = prey->GetCell();
   switch (state_) {
     case kAppearing:
       ShowImage("Mummy_Appear_", StepWord());
@@ -97,7 +98,7 @@ void QORMummy::Think() {
         RestoreCell(target_.x, target_.y);
       }
       // His way may cross the gold just lost.
-      if (QORExplorer* explorer = board_->GetExplorer()) explorer->RebuildPath();
+      prey->RebuildPath();
       break;
     case kDisappearing:
       state_ = kGone;
@@ -131,8 +132,9 @@ void QORMummy::Decide(const well::Cell& explorer) {
 bool QORMummy::Magic() {
   // A mummy on its way out casts no more.
   if (state_ >= kDisappearing) return false;
-  well::Cell explorer;
-  if (!board_->GetExplorerCell(explorer.x, explorer.y) || Distance(explorer, cell_) != 1) return false;
+  QORExplorer* prey = board_->GetExplorer();
+  if (!prey || Distance(prey->GetCell(), cell_) != 1) return false;
+  const well::Cell explorer = prey->GetCell();
   const char* word = "left";
   if (explorer.x < cell_.x) {
     word = "Right";
@@ -141,7 +143,7 @@ bool QORMummy::Magic() {
   } else if (explorer.y < cell_.y) {
     word = "Down";
   }
-  board_->SetExplorerIdle();
+  prey->SetIdle();
   // The spell he stands in holds him until it ends; cast anew at each of his
   // step ends it would start over and never end, and hold him for good.
   if (state_ == kCasting) return true;
@@ -197,7 +199,7 @@ math::Vec2 QORMummy::GetSpritePosition() const {
   const math::Vec2 at = GetScreenPosition() + stand;
   const math::Vec2 target = board_->CellToScreen(target_.x, target_.y) + stand;
   // While the timer runs this eases the way; once it stops, t is 1 and the
-  // figure stands on the target.
+  // prey stands on the target.
   const float t = stepTimer_.GetProgress();
   return at + (target - at) * t;
 }

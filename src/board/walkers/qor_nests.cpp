@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "board/effects/qor_well_sfx.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/qor_board_view.h"
 #include "board/walkers/qor_cobra.h"
 #include "board/walkers/qor_flyer.h"
@@ -66,9 +67,9 @@ bool QORNest::Tick(float dt) {
     checkTimer_.Tick(dt);
     if (checkTimer_.IsExpired()) {
       checkTimer_.remaining = checkTimer_.period;
-      int32_t ex = 0, ey = 0;
       const well::Cell at = GetCell();
-      if (GetGameBoard()->GetExplorerCell(ex, ey) && std::abs(ex - at.x) + std::abs(ey - at.y) <= range_) {
+      const QORExplorer* explorer = GetGameBoard()->GetExplorer();
+      if (explorer && std::abs(explorer->GetCell().x - at.x) + std::abs(explorer->GetCell().y - at.y) <= range_) {
         SpawnObject();
         respawnTimer_.remaining = respawnTimer_.period;
       }

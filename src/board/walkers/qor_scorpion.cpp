@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "board/explorer/qor_explorer.h"
 #include "board/qor_board_view.h"
 
 namespace {
@@ -63,14 +64,15 @@ bool QORScorpion::CanEnter(int32_t x, int32_t y) const {
   if (!HasToken(x, y)) return false;
   const QORTile* tile = TileAt(x, y);
   if (!tile || tile->type == kTileVoid || tile->type == kTileBare) return false;
-  int32_t tx = 0, ty = 0;
-  if (IsExplorerAt(x, y) || (board_->GetExplorerTargetCell(tx, ty) && tx == x && ty == y)) return false;
+  const QORExplorer* explorer = board_->GetExplorer();
+  if (IsExplorerAt(x, y) || (explorer && explorer->GetTargetCell() == well::Cell{x, y})) return false;
   return board_->FindWalkerAt(x, y) == nullptr;
 }
 
 bool QORScorpion::TryAttack() {
-  int32_t ex = 0, ey = 0;
-  if (attackClock_ < kFirstSting || !board_->GetExplorerCell(ex, ey)) return false;
+  QORExplorer* explorer = board_->GetExplorer();
+  if (attackClock_ < kFirstSting || !explorer) return false;
+  const int32_t ex = explorer->GetCell().x, ey = explorer->GetCell().y;
   const char* image = nullptr;
   if (ey == cell_.y && ex == cell_.x - 1) image = "scorpion_attack_left";
   else if (ey == cell_.y && ex == cell_.x + 1) image = "scorpion_attack_right";
@@ -78,7 +80,7 @@ bool QORScorpion::TryAttack() {
   else if (ex == cell_.x && ey == cell_.y + 1) image = "scorpion_attack_down";
   if (!image) return false;
   ShowImage(image);
-  board_->KnockOutExplorer();
+  explorer->KnockOut();
   PlaySet("scorpian_strike");
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/effects/qor_well_sfx.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/qor_board_view.h"
 #include "core/log.h"
 #include "well/effects/part2d_sfx_set.h"
@@ -54,8 +55,9 @@ void QORShady::Tick(float dt) {
 void QORShady::Stun(float seconds) { stunTimer_ = CountdownTimer(seconds, seconds); }
 
 void QORShady::Think() {
-  well::Cell goal, explorer;
-  if (!GetExitGoal(goal) || !board_->GetExplorerCell(explorer.x, explorer.y)) return;
+  well::Cell goal;
+  const QORExplorer* explorer = board_->GetExplorer();
+  if (!GetExitGoal(goal) || !explorer) return;
   Arrive();
   if (cell_ == goal) board_->LooseGame();
   path_->BuildPath(cell_.x, cell_.y, goal.x, goal.y);
@@ -71,10 +73,10 @@ void QORShady::Think() {
   } else {
     ShowImage(std::string("Shady_Walk_") + direction);
   }
-  if (explorer == cell_) TryAttack();
+  if (explorer->GetCell() == cell_) TryAttack();
 
   const well::Cell exitCell = board_->GetExit()->GetCell();
-  SetPace(PaceFor(Distance(cell_, exitCell), Distance(explorer, exitCell)));
+  SetPace(PaceFor(Distance(cell_, exitCell), Distance(explorer->GetCell(), exitCell)));
 }
 
 float QORShady::PaceFor(int32_t shadyDistance, int32_t explorerDistance) {
@@ -87,8 +89,8 @@ float QORShady::PaceFor(int32_t shadyDistance, int32_t explorerDistance) {
 }
 
 bool QORShady::TryAttack() {
-  well::Cell explorer;
-  if (!board_->GetExplorerCell(explorer.x, explorer.y) || explorer != cell_) return false;
+  const QORExplorer* explorer = board_->GetExplorer();
+  if (!explorer || explorer->GetCell() != cell_) return false;
   board_->RestoreCrackedTiles();
   const math::Vec2 cell = GetCellSize();
   if (QORWellSFX* effects = board_->GetGameEffects()) {

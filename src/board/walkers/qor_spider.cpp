@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "board/explorer/qor_explorer.h"
 #include "board/qor_board_view.h"
 
 namespace {
@@ -91,14 +92,15 @@ void QORSpider::SpinWeb(int32_t x, int32_t y) {
 }
 
 bool QORSpider::TryAttack() {
-  int32_t ex = 0, ey = 0;
-  if (attacked_ || !board_->GetExplorerCell(ex, ey)) return false;
+  QORExplorer* explorer = board_->GetExplorer();
+  if (attacked_ || !explorer) return false;
+  const int32_t ex = explorer->GetCell().x, ey = explorer->GetCell().y;
   const bool beside = ey == cell_.y && std::abs(ex - cell_.x) == 1;
   const QORTile* tile = TileAt(ex, ey);
   const bool aboveOrBelow = ex == cell_.x && std::abs(ey - cell_.y) == 1 && !(tile && tile->webbed);
   if (!beside && !aboveOrBelow) return false;
   SpinWeb(ex, ey);
-  board_->SetExplorerIdle();
+  explorer->SetIdle();
   stepTimer_.remaining = kAttackSeconds;
   attacked_ = 1;
   return true;

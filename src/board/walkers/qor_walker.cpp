@@ -1,6 +1,7 @@
 #include "board/walkers/qor_walker.h"
 
 #include "audio/audio.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/qor_board_view.h"
 #include "board/walkers/qor_nests.h"
 
@@ -62,8 +63,8 @@ bool QORWalker::HasToken(int32_t x, int32_t y) const {
 }
 
 bool QORWalker::IsExplorerAt(int32_t x, int32_t y) const {
-  int32_t ex = 0, ey = 0;
-  return board_ && board_->GetExplorerCell(ex, ey) && ex == x && ey == y;
+  const QORExplorer* explorer = board_ ? board_->GetExplorer() : nullptr;
+  return explorer && explorer->GetCell() == well::Cell{x, y};
 }
 
 math::Vec2 QORWalker::GetCellSize() const { return board_ ? board_->CellsToSize(1, 1) : math::Vec2(0.0f, 0.0f); }

@@ -1,7 +1,5 @@
 // The game board's side of its walkers: what the board's list logic asks
-// of each walker, the rival it makes, and the critters' strikes on the
-// explorer.
-#include "board/explorer/qor_explorer.h"
+// of each walker, and the rival it makes.
 #include "board/qor_well.h"
 #include "board/walkers/qor_shady.h"
 #include "board/walkers/qor_walker.h"
@@ -18,10 +16,3 @@ QORWalker* QORWell::MakeShady(int32_t x, int32_t y) {
   return shady;
 }
 
-void QORWell::KnockOutExplorer() {
-  if (explorer_) explorer_->KnockOut();
-}
-
-void QORWell::SetExplorerIdle() {
-  if (explorer_) explorer_->SetIdle();
-}

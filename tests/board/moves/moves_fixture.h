@@ -11,7 +11,6 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "board/blocks/qor_block.h"
 #include "board/effects/qor_start_flash.h"
 #include "board/effects/qor_well_sfx.h"
+#include "board/explorer/placed_explorer.h"
 #include "board/help/recording_help.h"
 #include "board/hud/qor_power_flight.h"
 #include "board/hud/qor_well_ui.h"
@@ -71,9 +71,13 @@ class StandIn : public Base {
   StubWalker& record_;
 };
 
-class MovesWell : public QORWell {
+// The explorer stands on (0, 0).
+class MovesWell : public explorer_testing::PlacedExplorer<QORWell> {
  public:
-  MovesWell() : QORWell(nullptr) { help_ = recordingHelp_ = new help_testing::RecordingHelp(); }
+  MovesWell() : PlacedExplorer(nullptr) {
+    help_ = recordingHelp_ = new help_testing::RecordingHelp();
+    PlaceExplorer({0, 0});
+  }
   // The walkers tell their records they leave while the records still exist.
   ~MovesWell() override {
     ClearWalkers();
@@ -81,12 +85,6 @@ class MovesWell : public QORWell {
   }
   bool IsEditing() override { return editing; }
   bool IsRace() override { return race; }
-  bool GetExplorerCell(int32_t& x, int32_t& y) const override {
-    if (!explorer) return false;
-    x = explorer->x;
-    y = explorer->y;
-    return true;
-  }
   // A mummy risen on the cell.
   void PlaceMummy(int32_t x, int32_t y) {
     delete mummy_;
@@ -132,7 +130,6 @@ class MovesWell : public QORWell {
 
   bool editing = false;
   bool race = false;
-  std::optional<well::Cell> explorer = well::Cell{0, 0};
 
  private:
   help_testing::RecordingHelp* recordingHelp_;

@@ -155,33 +155,33 @@ TEST_F(CuesTest, FirstMeetingsShowWalkersAnywhereButBlocksAndTilesWellInsideTheV
 TEST_F(CuesTest, TheIdleHintSwirlsOverTheNearestMoveWithinItsRanges) {
   // A ring-1 pair with its third below right of it.
   LayFiller(20, 20, {"", "", "", "", "", "", "", "       rr", "         r"});
-  board_->explorer = well::Cell{8, 8};
+  board_->PlaceExplorer({8, 8});
   EXPECT_TRUE(board_->ShowPossibleMove());
   EXPECT_EQ(Sorted(Swirls()), (Cells{{7, 7}, {8, 7}, {9, 8}}));
 
   // Three of four in a row.
   LayFiller(20, 20, {"", "", "", "", "", "", "", "", "        rr r"});
-  board_->explorer = well::Cell{8, 8};
+  board_->PlaceExplorer({8, 8});
   EXPECT_TRUE(board_->ShowPossibleMove());
   EXPECT_EQ(Sorted(Swirls()), (Cells{{8, 8}, {9, 8}, {11, 8}}));
 
   // Only ring 3's lower-right corner holds a move: the ranges stop short of it.
   LayFiller(20, 20, {"", "", "", "", "", "", "", "", "", "", "", "          rr", "            r"});
-  board_->explorer = well::Cell{8, 8};
+  board_->PlaceExplorer({8, 8});
   EXPECT_FALSE(board_->ShowPossibleMove());
   EXPECT_TRUE(Swirls().empty());
 
   LayFiller(20, 20);
-  board_->explorer = well::Cell{8, 8};
+  board_->PlaceExplorer({8, 8});
   EXPECT_FALSE(board_->ShowPossibleMove());
   EXPECT_TRUE(Swirls().empty());
-  board_->explorer.reset();
+  board_->RemoveExplorer();
   EXPECT_FALSE(board_->ShowPossibleMove());
 
   // The third stands on a web: the pair stays marked, nothing answers.
   LayFiller(20, 20, {"", "", "", "", "", "", "", "       rr", "         r"});
   board_->GetTile(9, 8)->webbed = 1;
-  board_->explorer = well::Cell{8, 8};
+  board_->PlaceExplorer({8, 8});
   EXPECT_FALSE(board_->ShowPossibleMove());
   EXPECT_EQ(Sorted(Swirls()), (Cells{{7, 7}, {8, 7}}));
 }
@@ -191,7 +191,7 @@ TEST_F(CuesTest, TenSecondsOfPlayWithoutARunBringTheIdleHint) {
   // Swirls that outlast the frame they start in.
   ASSERT_TRUE(ui::GetSpriteSet()->AddSprite("swirl", "swirl_360x45.png", 8, 1.0f / 12.0f, 0, 0, false, false, 0, 0));
   LayFiller(20, 20, {"", "", "", "", "", "", "", "       rr", "         r"});
-  board_->explorer = well::Cell{8, 8};
+  board_->PlaceExplorer({8, 8});
   Run(9.9f);
   EXPECT_TRUE(Swirls().empty());
   Run(0.2f);

@@ -135,7 +135,7 @@ TEST_F(MovesTest, WhileASwapRunsClicksDragsAndTheHoverAreIgnored) {
 
 TEST_F(MovesTest, ARockSwapsWithATokenButNeverOntoTheExplorer) {
   Lay(kRockLine);
-  board_->explorer = well::Cell{3, 4};
+  board_->PlaceExplorer({3, 4});
   well::Block* rock = At(2, 4);
   Click(2, 4);
   EXPECT_EQ(board_->GetSelectedA(), rock) << "a rock can be selected";
@@ -196,13 +196,13 @@ TEST_F(MovesTest, NoSwapWithoutAnExplorerOrOverAVoidCell) {
       "-#--",
       "----",
   });
-  board_->explorer.reset();
+  board_->RemoveExplorer();
   Click(0, 0);
   Click(1, 0);
   EXPECT_FALSE(board_->IsSwapping());
   EXPECT_EQ(board_->GetSelectedB(), At(1, 0)) << "nothing happens: the pair stays as chosen";
 
-  board_->explorer = well::Cell{3, 2};
+  board_->PlaceExplorer({3, 2});
   Put("qor_block", 3, 1, 1);
   board_->ClearMoving();
   Click(1, 1);
@@ -214,7 +214,7 @@ TEST_F(MovesTest, NoSwapWithoutAnExplorerOrOverAVoidCell) {
 
 TEST_F(MovesTest, ABlockThatLeavesTheGridIsLetGoAtOnceAndEndsTheSwap) {
   Lay(kRockLine);
-  board_->explorer = well::Cell{5, 4};
+  board_->PlaceExplorer({5, 4});
   well::Block* rock = At(2, 4);
   well::Block* token = At(2, 3);
   Click(2, 4);

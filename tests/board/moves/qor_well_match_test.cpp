@@ -192,14 +192,14 @@ TEST_F(MovesTest, RedsClearedNearTheExplorerFillARedBottle) {
   Lay({"--------", "-rrr....", "--------"});
   auto* bottle = static_cast<QORBottleneckBlock*>(Put("qor_bottleneck", well::kColorRed, 6, 1));
   ASSERT_NE(bottle, nullptr);
-  board_->explorer = well::Cell{0, 0};
+  board_->PlaceExplorer({0, 0});
   board_->ResolveMatches();
   EXPECT_EQ(bottle->GetFill(), 3);
   EXPECT_EQ(board_->GetGameEffects()->GetSparkleCoins()->GetFlyingCount(), 3u);
 
   Lay({"--------", "-rrr....", "--------"});
   bottle = static_cast<QORBottleneckBlock*>(Put("qor_bottleneck", well::kColorRed, 6, 1));
-  board_->explorer.reset();
+  board_->RemoveExplorer();
   board_->ResolveMatches();
   EXPECT_EQ(bottle->GetFill(), 0) << "no explorer, no feeding";
 }

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/audio.h"
 #include "board/blocks/qor_block.h"
+#include "board/explorer/placed_explorer.h"
 #include "board/game_variables.h"
 #include "board/hud/qor_well_ui.h"
 #include "board/help/recording_help.h"
@@ -31,17 +31,11 @@
 
 namespace {
 
-class PowerWell : public QORWell {
+// No explorer until the test places one.
+class PowerWell : public explorer_testing::PlacedExplorer<QORWell> {
  public:
-  PowerWell() : QORWell(nullptr) {}
+  PowerWell() : PlacedExplorer(nullptr) { RemoveExplorer(); }
   ~PowerWell() override { DeleteLevelObjects(); }
-  bool GetExplorerCell(int32_t& x, int32_t& y) const override {
-    if (!explorer) return false;
-    x = explorer->x;
-    y = explorer->y;
-    return true;
-  }
-  void SetExplorerIdle() override {}
   // Its help declines every hint: none holds the board still.
   void InitUI() override {
     QORWell::InitUI();
@@ -57,8 +51,6 @@ class PowerWell : public QORWell {
     shadyStartX_ = x;
     shadyStartY_ = y;
   }
-
-  std::optional<well::Cell> explorer;
 };
 
 class PowersTest : public hud_testing::HelpTest {
@@ -321,7 +313,7 @@ TEST_F(PowersTest, BanishUsesAChargeOnlyWithAMummyWhichItCountsAsKilled) {
   EXPECT_EQ(Charges(3), kCharges);
   EXPECT_EQ(Heard(3), 0);
 
-  board_->explorer = well::Cell{4, 2};
+  board_->PlaceExplorer({4, 2});
   board_->CreateMummy(1, 1);
   ASSERT_TRUE(board_->HasMummy());
   EXPECT_TRUE(Use(3, 4, 0));

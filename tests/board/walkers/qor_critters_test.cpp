@@ -33,10 +33,9 @@ TEST_F(CritterTest, TheCobraStrikesInsideTheSquareAroundItsNestFacingTheExplorer
                {{3, 5}, "cobra_strike_left"},  {{4, 3}, "cobra_strike_left"},  {{6, 4}, "cobra_strike_right"},
                {{2, 4}, nullptr},              {{4, 7}, nullptr},              {{7, 4}, nullptr}};
   for (const auto& c : cases) {
-    board_->explorer = c.explorer;
-    const int before = board_->knockOuts;
+    const QORExplorer& explorer = board_->PlaceExplorer(c.explorer);
     cobra->Think();
-    EXPECT_EQ(board_->knockOuts - before, c.image ? 1 : 0) << c.explorer.x << "," << c.explorer.y;
+    EXPECT_EQ(explorer.IsKnockedOut(), c.image != nullptr) << c.explorer.x << "," << c.explorer.y;
     EXPECT_EQ(cobra->GetSprite().GetName(), c.image ? c.image : "cobra_idle");
     EXPECT_FLOAT_EQ(cobra->GetStepTimer().remaining, QORCobra::kPace);
   }
@@ -55,21 +54,21 @@ TEST_F(CritterTest, AScorpionStingsOnlyOnceItHasLivedTwoSeconds) {
   for (const auto& c : cases) {
     QORScorpion scorpion(board_.get(), nullptr);
     scorpion.PlaceAt(5, 5);
-    board_->explorer = c.explorer;
-    board_->knockOuts = 0;
+    const QORExplorer& explorer = board_->PlaceExplorer(c.explorer);
     Run(scorpion, 1.5f);
     EXPECT_FALSE(scorpion.TryAttack());
+    EXPECT_FALSE(explorer.IsKnockedOut());
     Run(scorpion, 0.5f);
     EXPECT_TRUE(scorpion.TryAttack());
     EXPECT_EQ(scorpion.GetSprite().GetName(), c.image);
-    EXPECT_EQ(board_->knockOuts, 1);
+    EXPECT_TRUE(explorer.IsKnockedOut());
     // The clock is not reset: it stings again whenever asked.
     EXPECT_TRUE(scorpion.TryAttack());
   }
   // Not beside it: no sting.
   QORScorpion scorpion(board_.get(), nullptr);
   scorpion.PlaceAt(5, 5);
-  board_->explorer = well::Cell{6, 6};
+  board_->PlaceExplorer({6, 6});
   Run(scorpion, 1.875f);
   scorpion.Tick(0.125f);
   EXPECT_FALSE(scorpion.TryAttack());
@@ -81,8 +80,7 @@ TEST_F(CritterTest, AScorpionNeverStepsWhereItMayNot) {
   FillTokens({{4, 5}});
   SetTile(6, 5, kTileVoid);
   SetTile(5, 4, kTileBare);
-  board_->explorer = well::Cell{5, 7};
-  board_->explorerTarget = well::Cell{5, 6};
+  board_->PlaceExplorer({5, 7}).StepTowards(5, 6);
   ASSERT_NE(Add<QORCobra>(6, 6), nullptr);
   QORScorpion* scorpion = Add<QORScorpion>(5, 5, nullptr);
   ASSERT_NE(scorpion, nullptr);
@@ -149,9 +147,11 @@ TEST_F(CritterTest, ASpiderWebsTheExplorerOnceAndHoldsHim) {
   SetFloor(kTileGold);
   QORSpider* spider = Add<QORSpider>(5, 5, nullptr);
   ASSERT_NE(spider, nullptr);
-  board_->explorer = well::Cell{6, 5};
+  // On his way to (7, 5) when the web holds him.
+  QORExplorer* explorer = &board_->PlaceExplorer({6, 5});
+  explorer->StepTowards(7, 5);
   EXPECT_TRUE(spider->TryAttack());
-  EXPECT_EQ(board_->idles, 1);
+  EXPECT_EQ(explorer->GetTargetCell(), explorer->GetCell()) << "he stands";
   EXPECT_TRUE(spider->IsWebPending());
   EXPECT_FLOAT_EQ(spider->GetStepTimer().remaining, QORSpider::kAttackSeconds);
   Run(*spider, 0.25f);
@@ -159,9 +159,10 @@ TEST_F(CritterTest, ASpiderWebsTheExplorerOnceAndHoldsHim) {
   EXPECT_TRUE(tile->webbed);
   EXPECT_EQ(tile->type, kTileCracked);
   // Once in its life.
-  board_->explorer = well::Cell{5, 4};
+  explorer = &board_->PlaceExplorer({5, 4});
+  explorer->StepTowards(5, 3);
   EXPECT_FALSE(spider->TryAttack());
-  EXPECT_EQ(board_->idles, 1);
+  EXPECT_EQ(explorer->GetTargetCell(), (well::Cell{5, 3})) << "he walks on";
 }
 
 TEST_F(CritterTest, AScarabGildsSixTilesAndLeaves) {

@@ -62,7 +62,7 @@ class MummyTest : public WalkerBoardTest {
   }
   // The mummy raised on (2, 2) and stepped until it walks, the explorer on (7, 2).
   QORMummy* RaiseWalking() {
-    board_->explorer = well::Cell{7, 2};
+    board_->PlaceExplorer({7, 2});
     QORMummy* mummy = Raise(2, 2);
     mummy->Think();  // idle
     mummy->Think();  // deciding: the first step
@@ -73,7 +73,7 @@ class MummyTest : public WalkerBoardTest {
   QORMummy* RaiseCasting() {
     SetFloor(kTileGold);
     QORMummy* mummy = RaiseWalking();
-    board_->explorer = well::Cell{4, 2};
+    board_->PlaceExplorer({4, 2});
     mummy->Think();
     return mummy;
   }
@@ -83,7 +83,7 @@ class MummyTest : public WalkerBoardTest {
 };
 
 TEST_F(MummyTest, ItAppearsWaitsAndWalksTowardsTheExplorer) {
-  board_->explorer = well::Cell{7, 2};
+  board_->PlaceExplorer({7, 2});
   QORMummy* mummy = Raise(2, 2);
   EXPECT_TRUE(board_->IsSoundCueRaised(QORWell::kCueMummyHi));
   EXPECT_EQ(Image(mummy), "Mummy_Appear_left");
@@ -126,10 +126,11 @@ TEST_F(MummyTest, ItsSpriteEasesOverTheStepAndStandsOnTheTargetOnceTheTimerStops
 TEST_F(MummyTest, ItsMagicStopsTheExplorerAndTurnsTheGoldAroundHimBackIfHeStays) {
   SetFloor(kTileGold);
   QORMummy* mummy = RaiseWalking();
-  board_->explorer = well::Cell{4, 2};
+  QORExplorer& explorer = board_->PlaceExplorer({4, 2});
+  explorer.StepTowards(5, 2);
   mummy->Think();  // reaches (3, 2), beside him
   EXPECT_EQ(mummy->GetState(), QORMummy::kCasting);
-  EXPECT_EQ(board_->idles, 1);
+  EXPECT_EQ(explorer.GetTargetCell(), explorer.GetCell()) << "he stands";
   EXPECT_TRUE(board_->IsSoundCueRaised(QORWell::kCueMummyMagic));
   EXPECT_EQ(Image(mummy), "Mummy_Magic_left");
   EXPECT_EQ(board_->GetTile(3, 2)->type, kTileGold) << "nothing changes before the spell ends";
@@ -155,22 +156,27 @@ TEST_F(MummyTest, ItsMagicStopsTheExplorerAndTurnsTheGoldAroundHimBackIfHeStays)
 TEST_F(MummyTest, TheSpellHoldsTheExplorerUntilItEndsAndHisTriesDoNotStartItOver) {
   QORMummy* mummy = RaiseCasting();
   ASSERT_EQ(mummy->GetState(), QORMummy::kCasting);
+  QORExplorer* explorer = board_->GetExplorer();
+  int held = 0;
   for (int step = 0; step < 4 && mummy->GetState() == QORMummy::kCasting; ++step) {
     Board().TickMummy(1.0f);
     if (mummy->GetState() == QORMummy::kCasting) {
+      explorer->StepTowards(5, 2);
       EXPECT_TRUE(mummy->Magic()) << "he is held on";
+      EXPECT_EQ(explorer->GetTargetCell(), explorer->GetCell()) << "his try is stopped";
+      ++held;
     }
   }
   EXPECT_EQ(mummy->GetState(), QORMummy::kDisappearing);
   EXPECT_EQ(board_->GetTile(3, 2)->type, kTileCracked);
-  EXPECT_GE(board_->idles, 2);
+  EXPECT_GE(held, 1);
   EXPECT_FALSE(mummy->Magic()) << "once the spell is over he walks on";
 }
 
 TEST_F(MummyTest, IfTheExplorerMovedOnOnlyItsTargetCellTurnsBackAndTheChaseGoesOn) {
   QORMummy* mummy = RaiseCasting();
   ASSERT_EQ(mummy->GetState(), QORMummy::kCasting);
-  board_->explorer = well::Cell{6, 2};
+  board_->PlaceExplorer({6, 2});
   mummy->Think();
   EXPECT_EQ(mummy->GetState(), QORMummy::kDeciding);
   EXPECT_EQ(Image(mummy), "Mummy_Idle_left");
@@ -189,14 +195,14 @@ TEST_F(MummyTest, TheMagicImageFacesTheExplorer) {
   } cases[] = {{{6, 5}, "Mummy_Magic_left"}, {{4, 5}, "Mummy_Magic_Right"}, {{5, 6}, "Mummy_Magic_Up"},
                {{5, 4}, "Mummy_Magic_Down"}};
   for (const auto& c : cases) {
-    board_->explorer = c.explorer;
+    board_->PlaceExplorer(c.explorer);
     QORMummy* mummy = Raise(5, 5);
     EXPECT_TRUE(mummy->Magic()) << c.image;
     EXPECT_EQ(Image(mummy), c.image);
   }
-  board_->explorer = well::Cell{7, 5};
+  board_->PlaceExplorer({7, 5});
   EXPECT_FALSE(Raise(5, 5)->Magic()) << "not beside it";
-  board_->explorer.reset();
+  board_->RemoveExplorer();
   EXPECT_FALSE(Raise(5, 5)->Magic()) << "no explorer";
 }
 
@@ -235,7 +241,7 @@ TEST_F(MummyTest, RocksNestsStartBlocksAndBareFloorBlockItsWayTokensAndMilestone
 TEST_F(MummyTest, ItWalksRoundAWallOfRocksOverTokens) {
   for (int32_t y = 0; y < 5; ++y) Put("qor_rock", 4, y);
   FillTokens();
-  board_->explorer = well::Cell{6, 1};
+  board_->PlaceExplorer({6, 1});
   QORMummy* mummy = Raise(2, 1);
   mummy->Think();
   std::vector<well::Cell> steps;
@@ -249,7 +255,7 @@ TEST_F(MummyTest, ItWalksRoundAWallOfRocksOverTokens) {
 }
 
 TEST_F(MummyTest, TheFirstMummyHintShowsOncePerProfile) {
-  board_->explorer = well::Cell{9, 9};
+  board_->PlaceExplorer({9, 9});
   QORMummy* mummy = Raise(2, 2);
   EXPECT_EQ(Board().help->Ids(), std::vector<int32_t>{kHintFirstMummy});
   EXPECT_EQ(Board().help->hints.back().topLeft.x, mummy->GetSpritePosition().x);

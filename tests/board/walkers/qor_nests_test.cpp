@@ -45,7 +45,7 @@ TEST_F(NestTest, ItReleasesOnlyWhenTheExplorerComesWithinFiveCells) {
   for (const auto& c : cases) {
     SetUp();
     QORNest* nest = MakeNest("qor_scorpionnest");
-    board_->explorer = c.explorer;
+    board_->PlaceExplorer(c.explorer);
     Run(*nest, kFirstSpawn);
     EXPECT_EQ(Walkers(), c.walkers) << c.explorer.x << "," << c.explorer.y;
     TearDown();
@@ -59,7 +59,7 @@ TEST_F(NestTest, NothingComesOutInTheFirstEightSecondsNorWithoutAnExplorer) {
   TearDown();
   SetUp();
   nest = MakeNest("qor_spidernest");
-  board_->explorer = well::Cell{4, 7};
+  board_->PlaceExplorer({4, 7});
   Run(*nest, 8.0f);
   EXPECT_EQ(Walkers(), 0u);
   Run(*nest, 1.0f);
@@ -73,7 +73,7 @@ TEST_F(NestTest, NothingComesOutInTheFirstEightSecondsNorWithoutAnExplorer) {
 
 TEST_F(NestTest, ANewScorpionComesEightSecondsAfterTheLastDiedAndNeverWhileItLives) {
   QORNest* nest = MakeNest("qor_scorpionnest");
-  board_->explorer = well::Cell{9, 4};
+  board_->PlaceExplorer({9, 4});
   Run(*nest, kFirstSpawn);
   ASSERT_EQ(Walkers(), 1u);
   Run(*nest, 30.0f);
@@ -87,7 +87,7 @@ TEST_F(NestTest, ANewScorpionComesEightSecondsAfterTheLastDiedAndNeverWhileItLiv
 
 TEST_F(NestTest, TheMummyNestHoldsItsCountWhileAMummyWalks) {
   QORNest* nest = MakeNest("qor_mummynest");
-  board_->explorer = well::Cell{4, 7};
+  board_->PlaceExplorer({4, 7});
   board_->SetMummyStandIn(true);
   Run(*nest, 20.0f);
   EXPECT_FLOAT_EQ(nest->GetRespawnTimer().remaining, QORNest::kRespawnSeconds);
@@ -107,7 +107,7 @@ TEST_F(NestTest, CobrasAndSwarmsComeOutOnceALevel) {
   for (const auto& c : cases) {
     SetUp();
     QORNest* nest = MakeNest(c.nest);
-    board_->explorer = well::Cell{4, 8};
+    board_->PlaceExplorer({4, 8});
     Run(*nest, kFirstSpawn);
     ASSERT_EQ(Walkers(), c.walkers) << c.nest;
     for (const QORWalker* walker : board_->GetWalkers()) {
@@ -126,7 +126,7 @@ TEST_F(NestTest, AScorpionRefusedOnATakenCellSilencesItsNest) {
   auto* nest = static_cast<QORSingleNest*>(MakeNest("qor_scorpionnest"));
   QORScorpion* squatter = Add<QORScorpion>(4, 3, nullptr);
   ASSERT_NE(squatter, nullptr);
-  board_->explorer = well::Cell{9, 4};
+  board_->PlaceExplorer({9, 4});
   Run(*nest, kFirstSpawn);
   EXPECT_EQ(Walkers(), 1u);
   EXPECT_TRUE(nest->IsSilenced());
@@ -139,7 +139,7 @@ TEST_F(NestTest, ANestThatGoesFirstLeavesItsCrittersWithoutIt) {
   for (const char* type : {"qor_scorpionnest", "qor_scarabnest"}) {
     SetUp();
     QORNest* nest = MakeNest(type);
-    board_->explorer = well::Cell{4, 8};
+    board_->PlaceExplorer({4, 8});
     Run(*nest, kFirstSpawn);
     ASSERT_FALSE(board_->GetWalkers().empty()) << type;
     board_->ClearWell();
@@ -152,7 +152,7 @@ TEST_F(NestTest, ANestThatGoesFirstLeavesItsCrittersWithoutIt) {
 
 TEST_F(NestTest, TheBoardTicksItsNestsAndCritters) {
   MakeNest("qor_scorpionnest");
-  board_->explorer = well::Cell{9, 4};
+  board_->PlaceExplorer({9, 4});
   Run(*board_, kFirstSpawn);
   ASSERT_EQ(Walkers(), 1u);
   EXPECT_EQ(board_->GetWalkers()[0]->GetType(), QORWalker::kScorpion);

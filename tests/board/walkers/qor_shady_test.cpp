@@ -47,7 +47,7 @@ class ShadyTest : public WalkerBoardTest {
 };
 
 TEST_F(ShadyTest, HeStandsStillForHisFirstFiveSeconds) {
-  board_->explorer = well::Cell{0, 0};
+  board_->PlaceExplorer({0, 0});
   QORShady* shady = Spawn(2, 3);
   ASSERT_NE(shady, nullptr);
   EXPECT_EQ(shady->GetSprite().GetName(), "Shady_Idle");
@@ -75,7 +75,7 @@ TEST_F(ShadyTest, HisPaceFollowsHowFarAheadOfTheExplorerHeIs) {
   ASSERT_NE(shady, nullptr);
   for (const auto& c : cases) {
     shady->PlaceAt(c.shady.x, c.shady.y);
-    board_->explorer = c.explorer;
+    board_->PlaceExplorer(c.explorer);
     shady->Think();
     EXPECT_FLOAT_EQ(shady->GetStepTimer().period, c.seconds) << c.shady.x << "," << c.shady.y;
     EXPECT_FLOAT_EQ(shady->GetStepTimer().remaining, c.seconds);
@@ -83,7 +83,7 @@ TEST_F(ShadyTest, HisPaceFollowsHowFarAheadOfTheExplorerHeIs) {
 }
 
 TEST_F(ShadyTest, AStunHoldsHimTwoAndAHalfSeconds) {
-  board_->explorer = well::Cell{0, 0};
+  board_->PlaceExplorer({0, 0});
   QORShady* shady = Spawn(2, 3);
   ASSERT_NE(shady, nullptr);
   Run(*shady, 6.0f);
@@ -101,7 +101,7 @@ TEST_F(ShadyTest, AStunHoldsHimTwoAndAHalfSeconds) {
 // Each walker stands beside the first token of a line of three of its own:
 // the match kills the critters that may die and stuns the rival.
 TEST_F(ShadyTest, AMatchKillsTheCrittersItMayAndStunsOnlyTheRival) {
-  board_->explorer = well::Cell{0, 0};
+  board_->PlaceExplorer({0, 0});
   QORShady* shady = Spawn(1, 0);
   ASSERT_NE(shady, nullptr);
   Run(*shady, 6.0f);
@@ -135,7 +135,7 @@ TEST_F(ShadyTest, AMatchKillsTheCrittersItMayAndStunsOnlyTheRival) {
 }
 
 TEST_F(ShadyTest, OnlyTheExitsLowerLeftCellLosesTheLevel) {
-  board_->explorer = well::Cell{0, 0};
+  board_->PlaceExplorer({0, 0});
   QORShady* shady = Spawn(2, 3);
   ASSERT_NE(shady, nullptr);
   const struct {
@@ -152,7 +152,7 @@ TEST_F(ShadyTest, OnlyTheExitsLowerLeftCellLosesTheLevel) {
 
 TEST_F(ShadyTest, HeRacesToTheExitOverAnyFloor) {
   FillTokens();
-  board_->explorer = well::Cell{0, 11};
+  board_->PlaceExplorer({0, 11});
   QORShady* shady = Spawn(2, 3);
   ASSERT_NE(shady, nullptr);
   for (int frame = 0; frame < 800 && board_->losses == 0; ++frame) board_->TickWalkers(0.125f);
@@ -164,13 +164,14 @@ TEST_F(ShadyTest, TheExplorerWalkingIntoHimTurnsGoldBackWithABurnAndHisHint) {
   well::Part2DSFXSet* burn = board_->GetGameEffects()->GetParticleSet(QORWellSFX::kBurn);
   ASSERT_TRUE(burn->Load(VANTOR_SOURCE_DIR "/data/effects/burn.p2d"));
   SetFloor(kTileGold);
-  board_->explorer = well::Cell{0, 0};
+  board_->PlaceExplorer({0, 0});
   QORShady* shady = Spawn(2, 3);
   ASSERT_NE(shady, nullptr);
   Board().help->hints.clear();
   EXPECT_FALSE(shady->TryAttack());
   EXPECT_TRUE(Board().help->hints.empty());
-  board_->explorer = well::Cell{2, 3};
+  QORExplorer& explorer = board_->PlaceExplorer({2, 3});
+  explorer.StepTowards(3, 3);
   board_->NotifyWalkersNearExplorer();
   int gold = 0;
   for (int32_t x = 0; x < kSide; ++x)
@@ -183,11 +184,12 @@ TEST_F(ShadyTest, TheExplorerWalkingIntoHimTurnsGoldBackWithABurnAndHisHint) {
   EXPECT_EQ(burning->GetGroup(0)->GetLiveCount(), 100);
   EXPECT_EQ(Board().help->Ids(), std::vector<int32_t>{73});
   // He is not stopped.
-  EXPECT_EQ(board_->idles + board_->knockOuts, 0);
+  EXPECT_FALSE(explorer.IsKnockedOut());
+  EXPECT_EQ(explorer.GetTargetCell(), (well::Cell{3, 3}));
 }
 
 TEST_F(ShadyTest, NoReferenceToHimOutlivesHisRemoval) {
-  board_->explorer = well::Cell{0, 0};
+  board_->PlaceExplorer({0, 0});
   // By the editor.
   ASSERT_NE(Spawn(2, 3), nullptr);
   ASSERT_TRUE(board_->DeleteWalkers(board_->CellToScreen(2, 3) + board_->GetCellSize() * 0.5f));
@@ -207,7 +209,7 @@ TEST_F(ShadyTest, NoReferenceToHimOutlivesHisRemoval) {
 using ShadyWithoutExitTest = WalkerBoardTest;
 
 TEST_F(ShadyWithoutExitTest, WarnsOnceAndNeverMoves) {
-  board_->explorer = well::Cell{0, 0};
+  board_->PlaceExplorer({0, 0});
   board_->SetShadyStart(2, 3);
   board_->SpawnShady();
   QORWalker* shady = board_->GetShady();

@@ -1,8 +1,8 @@
 // Shared by the walkers' tests: a game board of 12 x 12 cells of metal floor
-// covered in plain tokens, with an explorer that stands where the test puts
-// him and counts the strikes he takes, on a renderer that records its
-// draws. Every image the walkers and nests show is a sprite-set entry; the
-// made-up images take their size from their names (a cell is 45 x 45).
+// covered in plain tokens, with an explorer only where the test puts him, on
+// a renderer that records its draws. Every image the walkers and nests show
+// is a sprite-set entry; the made-up images take their size from their names
+// (a cell is 45 x 45).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <initializer_list>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "board/blocks/qor_block.h"
+#include "board/explorer/placed_explorer.h"
 #include "board/qor_well.h"
 #include "board/walkers/qor_walker.h"
 #include "core/math/random.h"
@@ -24,26 +24,12 @@
 
 namespace walker_testing {
 
-class WalkerWell : public QORWell {
+class WalkerWell : public explorer_testing::PlacedExplorer<QORWell> {
  public:
-  WalkerWell() : QORWell(nullptr) {}
+  // No explorer until the test places one.
+  WalkerWell() : PlacedExplorer(nullptr) { RemoveExplorer(); }
   ~WalkerWell() override { mummy_ = nullptr; }
 
-  bool GetExplorerCell(int32_t& x, int32_t& y) const override {
-    if (!explorer) return false;
-    x = explorer->x;
-    y = explorer->y;
-    return true;
-  }
-  bool GetExplorerTargetCell(int32_t& x, int32_t& y) const override {
-    if (!explorer) return false;
-    const well::Cell& target = explorerTarget ? *explorerTarget : *explorer;
-    x = target.x;
-    y = target.y;
-    return true;
-  }
-  void KnockOutExplorer() override { ++knockOuts; }
-  void SetExplorerIdle() override { ++idles; }
   void LooseGame() override { ++losses; }
 
   // A mummy on the board, as far as the mummy's nest can tell; never used.
@@ -57,10 +43,6 @@ class WalkerWell : public QORWell {
   using QORWell::DrawWalkers;
   using QORWell::TickWalkers;
 
-  std::optional<well::Cell> explorer;
-  std::optional<well::Cell> explorerTarget;
-  int knockOuts = 0;
-  int idles = 0;
   int losses = 0;
 };
 
