@@ -157,13 +157,15 @@ bool WellPath::Search(BestRecord& best, int32_t& result) {
   // A cell is on the stack at most once: deeper frames have larger depths.
   stack.reserve(cells_.size() + 1);
   int64_t visits = 0;
+  bool exhausted = false;
   // Pushes a frame for the cell, or answers at once (false).
   auto enter = [&](int32_t at, int32_t cell, int32_t depth) {
     SearchCell& entered = grid[at];
     result = kUnreached;
     if (entered.depth <= depth) return false;
     entered.depth = depth;
-    ++visits;
+    // Past the budget the search stops at its next step.
+    exhausted = ++visits > kSearchBudget;
     if (entered.distance < best.distance) best = {cell % width_, cell / width_, entered.distance};
     stack.push_back({at, cell, depth, entered.distance, -1, 0, depth != 0});
     return true;
@@ -176,7 +178,7 @@ bool WellPath::Search(BestRecord& best, int32_t& result) {
   };
   if (!enter(startX_ + 1 + (startY_ + 1) * stride, startX_ + startY_ * width_, 0)) return true;
   while (!stack.empty()) {
-    if (visits > kSearchBudget) return false;
+    if (exhausted) return false;
     Frame& frame = stack.back();
     if (frame.next < 4) {
       const int32_t direction = frame.next++;
