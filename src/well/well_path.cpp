@@ -177,15 +177,20 @@ bool WellPath::Search(BestRecord& best, int32_t& result) {
     frame.answers = true;
   };
   if (!enter(startX_ + 1 + (startY_ + 1) * stride, startX_ + startY_ * width_, 0)) return true;
+  // Tries the frame's next directions, taking the answers of the cells it
+  // does not enter; true once it entered one.
+  auto descend = [&](Frame& frame) {
+    while (frame.next < 4) {
+      const int32_t direction = frame.next++;
+      if (enter(frame.at + gridStep[direction], frame.cell + cellStep[direction], frame.depth + 1)) return true;
+      take(frame, direction);
+    }
+    return false;
+  };
   while (!stack.empty()) {
     if (exhausted) return false;
     Frame& frame = stack.back();
-    if (frame.next < 4) {
-      const int32_t direction = frame.next++;
-      if (!enter(frame.at + gridStep[direction], frame.cell + cellStep[direction], frame.depth + 1))
-        take(frame, direction);
-      continue;
-    }
+    if (descend(frame)) continue;
     cells_[frame.cell].direction = frame.answers ? frame.direction : -1;
     result = frame.answers ? frame.score : kUnreached;
     stack.pop_back();
