@@ -59,11 +59,10 @@ bool QORWell::ResolveMatches() {
     }
     return cells;
   };
-  // Counts, and records, the first window of the line through (x, y) that is
-  // full: every window holds the cell itself, and is full when the cells of
-  // the colour reach as far back and ahead as it does.
+  // Counts, and records, the first window of the line through (x, y), a cell
+  // of the colour, that is full: the cells of the colour reach as far back
+  // and ahead as the window does.
   auto countLine = [&](int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t color) {
-    if (color == well::kColorNone || passColours_[GetCellIndex(x, y)] != color) return;
     const int32_t back = reach(x, y, -dx, -dy, color), ahead = reach(x, y, dx, dy, color);
     for (const Window& w : kWindows) {
       if (w.back > back || w.ahead > ahead) continue;
@@ -73,12 +72,14 @@ bool QORWell::ResolveMatches() {
       return;
     }
   };
+  // A line counts only through a block whose colour is its cell's run
+  // colour: a cell without one has no line through it.
   for (int32_t x = 0; x < static_cast<int32_t>(width_); ++x) {
     for (int32_t y = 0; y < static_cast<int32_t>(height_); ++y) {
-      const well::Block* block = GetBlock(x, y);
-      if (!block) continue;
-      countLine(x, y, 1, 0, block->GetColor());
-      countLine(x, y, 0, 1, block->GetColor());
+      const int32_t color = passColours_[GetCellIndex(x, y)];
+      if (color == well::kColorNone) continue;
+      countLine(x, y, 1, 0, color);
+      countLine(x, y, 0, 1, color);
     }
   }
   const int32_t fives = pass_.fives, fours = pass_.fours, threes = pass_.threes;
