@@ -12,6 +12,8 @@
 #include <string>
 
 #include "board/qor_well.h"
+#include "core/log.h"
+#include "core/script/console.h"
 #include "fuzz_target.h"
 #include "render/dx8/dx8_graphics.h"
 #include "render/sprites/sprite_set.h"
@@ -39,6 +41,11 @@ bool Prepare() {
   graphics->SetDefaultRenderStates();
   ui::GetSpriteSet()->Load("img/sprites.lua");
   ui::GetSpriteSet()->Load("ui_img/sprites.lua");
+  // The console's history would keep every input's log lines until it is
+  // full: an input that leaves more blocks allocated than it frees makes
+  // libFuzzer run it again and scan the whole heap for leaks.
+  GetConsole();
+  GetLog().SetHook(nullptr);
   return true;
 }
 

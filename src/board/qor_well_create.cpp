@@ -19,7 +19,9 @@ constexpr int kColourRedraws = 30;
 
 // The game makes every block of its boards; a block of another kind (the
 // board base's own, a stand-in) has no game type and no fixed state.
-const QORBlock* AsGameBlock(const well::Block* block) { return dynamic_cast<const QORBlock*>(block); }
+const QORBlock* AsGameBlock(const well::Block* block) {
+  return block && block->GetGameType() >= 0 ? static_cast<const QORBlock*>(block) : nullptr;
+}
 
 }  // namespace
 

@@ -134,16 +134,10 @@ Cell BaseWell::SizeToCells(const math::Vec2& size) const {
   return {CellsIn(size.x, cellSize_.x), CellsIn(size.y, cellSize_.y)};
 }
 
-int32_t BaseWell::GetCellIndex(int32_t x, int32_t y) const { return x + y * static_cast<int32_t>(width_); }
-
 int32_t BaseWell::GetBlockIndex(const Block* block) const {
   if (!block) return 0;
   const Cell cell = block->GetOccupiedCell();
   return GetCellIndex(cell.x, cell.y);
-}
-
-bool BaseWell::IsInside(int32_t x, int32_t y) const {
-  return x >= 0 && y >= 0 && static_cast<uint32_t>(x) < width_ && static_cast<uint32_t>(y) < height_;
 }
 
 bool BaseWell::IsAreaFree(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {

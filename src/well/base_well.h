@@ -119,10 +119,13 @@ class BaseWell {
   // Truncated toward zero: a point a fraction left of the origin is column 0.
   Cell ScreenToCell(const math::Vec2& point) const;
   Cell SizeToCells(const math::Vec2& size) const;
-  int32_t GetCellIndex(int32_t x, int32_t y) const;
+  // Inline: boards ask them for every cell they read.
+  int32_t GetCellIndex(int32_t x, int32_t y) const { return x + y * static_cast<int32_t>(width_); }
   // The index of the block's occupied cell; 0 for none.
   int32_t GetBlockIndex(const Block* block) const;
-  bool IsInside(int32_t x, int32_t y) const;
+  bool IsInside(int32_t x, int32_t y) const {
+    return x >= 0 && y >= 0 && static_cast<uint32_t>(x) < width_ && static_cast<uint32_t>(y) < height_;
+  }
   // False when the rectangle reaches past the right or bottom edge.
   bool IsAreaFree(uint32_t x, uint32_t y, uint32_t width, uint32_t height);
   // The blocks reported on the inclusive rectangle, each once, at its own

@@ -77,6 +77,9 @@ class Block {
   // True when a cycle end of its animation changes nothing in the block's
   // present state; the board still ticks the block under the pointer in full.
   virtual bool IgnoresCycleEnd() const { return false; }
+  // The type number a game gives the blocks it makes; -1 for a block of no
+  // game (the board base's own, a stand-in). Boards ask it cell by cell.
+  virtual int32_t GetGameType() const { return -1; }
 
   // A tick would only turn its animation over: alive, not sliding, no timer,
   // an animation of the sprite set with no owner to tell, and a cycle end

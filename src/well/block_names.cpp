@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
 
 namespace well {
@@ -26,9 +27,13 @@ std::string ColorToName(int32_t color) {
 }
 
 int32_t NameToColor(const std::string& name) {
+  // The names are in lower case: most differ from the name in their first
+  // letter already, and a board names a colour a block.
+  const int first = name.empty() ? 0 : std::tolower(static_cast<unsigned char>(name[0]));
   for (int32_t color = 0; color < kColorCount; ++color) {
     // The length test keeps a name with a NUL byte inside from matching its head.
-    if (name.size() == std::strlen(kColorNames[color]) && strcasecmp(name.c_str(), kColorNames[color]) == 0)
+    if (name.size() == std::strlen(kColorNames[color]) && first == kColorNames[color][0] &&
+        strcasecmp(name.c_str(), kColorNames[color]) == 0)
       return color;
   }
   return kColorRed;

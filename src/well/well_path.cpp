@@ -98,15 +98,21 @@ void WellPath::BuildPath(int32_t startX, int32_t startY, int32_t goalX, int32_t 
 }
 
 void WellPath::Route() {
-  for (PathCell& cell : cells_) {
-    cell.bestDepth = kUnreached;
-    cell.direction = -1;
-  }
+  for (PathCell& cell : cells_) cell.direction = -1;
   const int32_t startDistance = cells_[startX_ + startY_ * width_].distance;
   path_.clear();
   BestRecord best{startX_, startY_, startDistance};
   int32_t result = kUnreached;
-  if (!Search(best, result)) {
+  LayOutSearchGrid();
+  const bool searched = Search(best, result);
+  // The depths the search reached, for the cells it may enter.
+  const int32_t stride = width_ + 2;
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    const int32_t index = static_cast<int32_t>(i);
+    const int32_t depth = searchGrid_[index % width_ + 1 + (index / width_ + 1) * stride].depth;
+    cells_[i].bestDepth = depth < 0 ? kUnreached : depth;
+  }
+  if (!searched) {
     RouteBreadthFirst(startDistance);
     return;
   }
@@ -115,52 +121,78 @@ void WellPath::Route() {
   WalkTo(best);
 }
 
+void WellPath::LayOutSearchGrid() {
+  constexpr SearchCell kClosed{-1, kUnreached};
+  const int32_t stride = width_ + 2;
+  searchGrid_.assign(static_cast<size_t>(stride) * static_cast<size_t>(height_ + 2), kClosed);
+  for (int32_t y = 0; y < height_; ++y) {
+    const PathCell* row = &cells_[static_cast<size_t>(y) * width_];
+    SearchCell* grid = &searchGrid_[static_cast<size_t>(y + 1) * stride + 1];
+    for (int32_t x = 0; x < width_; ++x) {
+      if (row[x].cost >= kWalkableCost) grid[x] = SearchCell{kUnreached, row[x].distance};
+    }
+  }
+}
+
 // Each cell answers the smallest distance found through it: its own, or a
 // neighbour's searched one level deeper, ties going to the later direction.
 // A cell is searched again only from a shallower depth than before.
 bool WellPath::Search(BestRecord& best, int32_t& result) {
   struct Frame {
-    int32_t x, y, depth;
+    int32_t at;     // in the search grid
+    int32_t cell;   // in the cells
+    int32_t depth;
     int32_t score;
     int32_t direction;
-    int32_t length;  // 0 at the start while no neighbour has won
-    int32_t next;    // the next direction to try
+    int32_t next;   // the next direction to try
+    bool answers;   // false at the start while no neighbour has won
   };
+  const int32_t stride = width_ + 2;
+  const int32_t gridStep[4] = {kStepX[0] + kStepY[0] * stride, kStepX[1] + kStepY[1] * stride,
+                               kStepX[2] + kStepY[2] * stride, kStepX[3] + kStepY[3] * stride};
+  const int32_t cellStep[4] = {kStepX[0] + kStepY[0] * width_, kStepX[1] + kStepY[1] * width_,
+                               kStepX[2] + kStepY[2] * width_, kStepX[3] + kStepY[3] * width_};
+  SearchCell* grid = searchGrid_.data();
   std::vector<Frame> stack;
+  // A cell is on the stack at most once: deeper frames have larger depths.
+  stack.reserve(cells_.size() + 1);
   int64_t visits = 0;
-  // What the last searched cell answered, and its length.
-  int32_t length = 0;
+  bool exhausted = false;
   // Pushes a frame for the cell, or answers at once (false).
-  auto enter = [&](int32_t x, int32_t y, int32_t depth) {
-    PathCell* cell = CellAt(x, y);
+  auto enter = [&](int32_t at, int32_t cell, int32_t depth) {
+    SearchCell& entered = grid[at];
     result = kUnreached;
-    length = 0;
-    if (!cell || cell->cost < kWalkableCost || cell->bestDepth <= depth) return false;
-    cell->bestDepth = depth;
-    ++visits;
-    if (cell->distance < best.distance) best = {x, y, cell->distance};
-    stack.push_back({x, y, depth, cell->distance, -1, depth, 0});
+    if (entered.depth <= depth) return false;
+    entered.depth = depth;
+    // Past the budget the search stops at its next step.
+    exhausted = ++visits > kSearchBudget;
+    if (entered.distance < best.distance) best = {cell % width_, cell / width_, entered.distance};
+    stack.push_back({at, cell, depth, entered.distance, -1, 0, depth != 0});
     return true;
   };
   auto take = [&](Frame& frame, int32_t direction) {
     if (result > frame.score) return;
     frame.score = result;
     frame.direction = direction;
-    frame.length = length + 1;
+    frame.answers = true;
   };
-  if (!enter(startX_, startY_, 0)) return true;
-  while (!stack.empty()) {
-    if (visits > kSearchBudget) return false;
-    Frame& frame = stack.back();
-    if (frame.next < 4) {
+  if (!enter(startX_ + 1 + (startY_ + 1) * stride, startX_ + startY_ * width_, 0)) return true;
+  // Tries the frame's next directions, taking the answers of the cells it
+  // does not enter; true once it entered one.
+  auto descend = [&](Frame& frame) {
+    while (frame.next < 4) {
       const int32_t direction = frame.next++;
-      if (!enter(frame.x + kStepX[direction], frame.y + kStepY[direction], frame.depth + 1)) take(frame, direction);
-      continue;
+      if (enter(frame.at + gridStep[direction], frame.cell + cellStep[direction], frame.depth + 1)) return true;
+      take(frame, direction);
     }
-    PathCell& cell = cells_[frame.x + frame.y * width_];
-    cell.direction = frame.length == 0 ? -1 : frame.direction;
-    result = frame.length == 0 ? kUnreached : frame.score;
-    length = frame.length;
+    return false;
+  };
+  while (!stack.empty()) {
+    if (exhausted) return false;
+    Frame& frame = stack.back();
+    if (descend(frame)) continue;
+    cells_[frame.cell].direction = frame.answers ? frame.direction : -1;
+    result = frame.answers ? frame.score : kUnreached;
     stack.pop_back();
     if (!stack.empty()) take(stack.back(), stack.back().next - 1);
   }

@@ -83,6 +83,8 @@ class WellPath {
   // than the call stack (it can run as deep as the board has cells). False
   // when it ran out of its budget.
   bool Search(BestRecord& best, int32_t& result);
+  // Lays the cells into searchGrid_ for a search.
+  void LayOutSearchGrid();
   // Walks the chosen directions from the start into the path.
   void WalkTo(const BestRecord& best);
   // The shortest walk to the nearest reachable cell, when that is nearer
@@ -91,6 +93,15 @@ class WellPath {
   void RouteBreadthFirst(int32_t startDistance);
 
   std::vector<PathCell> cells_;
+  // What the search reads and marks of each cell, with a ring of closed
+  // cells around the board: a step needs no bounds test, and a closed cell's
+  // depth lies below every depth, so one comparison keeps the search both
+  // off it and out of a cell it already reached no deeper.
+  struct SearchCell {
+    int32_t depth;
+    int32_t distance;
+  };
+  std::vector<SearchCell> searchGrid_;
   int32_t width_ = 0;
   int32_t height_ = 0;
   BaseWell* board_;

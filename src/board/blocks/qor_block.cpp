@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -23,6 +24,16 @@ const char* const kTypeNames[QORBlock::kNamedTypes] = {
     "qor_block",        "qor_rock",       "unknown",       "unknown",        "qor_random_block", "qor_entrance",
     "qor_exit",         "qor_bottleneck", "unknown",       "qor_milestone",  "qor_startblock",   "qor_mummynest",
     "qor_scorpionnest", "qor_spidernest", "qor_cobranest", "qor_scarabnest", "qor_locustnest",   "qor_invisible"};
+
+// The names' lengths, which most names a board reads differ in.
+const std::vector<size_t>& TypeNameLengths() {
+  static const std::vector<size_t> kLengths = [] {
+    std::vector<size_t> lengths;
+    for (const char* name : kTypeNames) lengths.push_back(std::strlen(name));
+    return lengths;
+  }();
+  return kLengths;
+}
 
 // The particles of a broken rock.
 constexpr float kRockDust = 50.0f;
@@ -53,8 +64,10 @@ QORBlock::QORBlock(well::BaseWell* board) : well::Block(board) { SetSize(1, 1); 
 const char* QORBlock::TypeName(int32_t type) { return type >= 0 && type < kNamedTypes ? kTypeNames[type] : "unknown"; }
 
 int32_t QORBlock::TypeFromName(const std::string& name) {
+  // Names of another length never match; the board names a block a cell.
+  const size_t length = std::strlen(name.c_str());
   for (int32_t type = 0; type < kNamedTypes; ++type)
-    if (strcasecmp(name.c_str(), kTypeNames[type]) == 0) return type;
+    if (length == TypeNameLengths()[type] && strcasecmp(name.c_str(), kTypeNames[type]) == 0) return type;
   return name.find("qor_milestone") != std::string::npos ? kMilestone : kToken;
 }
 

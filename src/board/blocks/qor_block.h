@@ -57,6 +57,7 @@ class QORBlock : public well::Block {
   static bool BracketText(const std::string& name, std::string& text);
 
   int32_t GetType() const { return type_; }
+  int32_t GetGameType() const final { return type_; }
   // Destroyed, erased, or a block that never changes state.
   bool IsFixedState() const;
   // Made in place of a "qor_random_block" by the board.

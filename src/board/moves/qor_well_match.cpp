@@ -35,6 +35,7 @@ struct Window {
   int32_t back, ahead, length;
 };
 constexpr Window kWindows[] = {{2, 2, 5}, {2, 1, 4}, {1, 1, 3}};
+constexpr int32_t kWindowReach = 2;
 
 }  // namespace
 
@@ -49,22 +50,37 @@ bool QORWell::ResolveMatches() {
   for (int32_t x = 0; x < static_cast<int32_t>(width_); ++x) {
     for (int32_t y = 0; y < static_cast<int32_t>(height_); ++y) passColours_[GetCellIndex(x, y)] = RunColourAt(x, y);
   }
-  // Counts the first window of the line through (x, y) that is full.
-  auto countLine = [this](int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t color) {
+  // How many cells of the colour follow (x, y) one way, up to the farthest
+  // any window reaches.
+  auto reach = [this](int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t color) {
+    int32_t cells = 0;
+    for (; cells < kWindowReach; ++cells) {
+      const int32_t nx = x + (cells + 1) * dx, ny = y + (cells + 1) * dy;
+      if (!IsInside(nx, ny) || passColours_[GetCellIndex(nx, ny)] != color) break;
+    }
+    return cells;
+  };
+  // Counts, and records, the first window of the line through (x, y), a cell
+  // of the colour, that is full: the cells of the colour reach as far back
+  // and ahead as the window does.
+  auto countLine = [&](int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t color) {
+    const int32_t back = reach(x, y, -dx, -dy, color), ahead = reach(x, y, dx, dy, color);
     for (const Window& w : kWindows) {
-      const int32_t count = CountColorInRect(x - w.back * dx, y - w.back * dy, x + w.ahead * dx, y + w.ahead * dy,
-                                             color, &pass_.runs, w.length, passColours_.data());
-      if (count != w.length) continue;
+      if (w.back > back || w.ahead > ahead) continue;
+      CountColorInRect(x - w.back * dx, y - w.back * dy, x + w.ahead * dx, y + w.ahead * dy, color, &pass_.runs,
+                       w.length, passColours_.data());
       ++(w.length == 5 ? pass_.fives : w.length == 4 ? pass_.fours : pass_.threes);
       return;
     }
   };
+  // A line counts only through a block whose colour is its cell's run
+  // colour: a cell without one has no line through it.
   for (int32_t x = 0; x < static_cast<int32_t>(width_); ++x) {
     for (int32_t y = 0; y < static_cast<int32_t>(height_); ++y) {
-      const well::Block* block = GetBlock(x, y);
-      if (!block) continue;
-      countLine(x, y, 1, 0, block->GetColor());
-      countLine(x, y, 0, 1, block->GetColor());
+      const int32_t color = passColours_[GetCellIndex(x, y)];
+      if (color == well::kColorNone) continue;
+      countLine(x, y, 1, 0, color);
+      countLine(x, y, 0, 1, color);
     }
   }
   const int32_t fives = pass_.fives, fours = pass_.fours, threes = pass_.threes;

@@ -244,8 +244,8 @@ math::Vec4 ToVec4(const LuaPlus::LuaObject& value, const math::Vec4& def) {
 }
 
 int ReadInt(const LuaPlus::LuaObject& table, const std::string& key, int def) {
-  LuaPlus::LuaObject value = GetField(table, key);
-  return value.IsNumber() ? value.GetInteger() : def;
+  double value = 0.0;
+  return table.GetNumberField(key.c_str(), value) ? LuaPlus::NumberToInt(value) : def;
 }
 
 bool ReadBool(const LuaPlus::LuaObject& table, const std::string& key, bool def) {
@@ -256,7 +256,8 @@ bool ReadBool(const LuaPlus::LuaObject& table, const std::string& key, bool def)
 }
 
 float ReadFloat(const LuaPlus::LuaObject& table, const std::string& key, float def) {
-  return ToFloat(GetField(table, key), def);
+  double value = 0.0;
+  return table.GetNumberField(key.c_str(), value) ? static_cast<float>(value) : def;
 }
 
 std::string ReadString(const LuaPlus::LuaObject& table, const std::string& key,

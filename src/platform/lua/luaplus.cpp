@@ -457,6 +457,21 @@ LuaObject LuaObject::operator[](const char* name) const {
   return field;
 }
 
+bool LuaObject::GetNumberField(const char* name, double& value) const {
+  if (!L_) return false;
+  Push(L_);
+  bool found = false;
+  if (lua_istable(L_, -1)) {
+    lua_pushstring(L_, name);
+    lua_rawget(L_, -2);
+    found = lua_type(L_, -1) == LUA_TNUMBER;
+    if (found) value = lua_tonumber(L_, -1);
+    lua_pop(L_, 1);
+  }
+  lua_pop(L_, 1);
+  return found;
+}
+
 template <typename Store>
 void LuaObject::WithTable(Store store) {
   if (!L_) return;

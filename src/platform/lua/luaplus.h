@@ -105,6 +105,10 @@ class LuaObject {
   // Fields of a table; nil objects when this is no table.
   LuaObject operator[](int index) const;
   LuaObject operator[](const char* name) const;
+  // The number in the field, read without making an object of the field
+  // (files of thousands of fields are read so); false for a field that is no
+  // number, or when this is no table.
+  bool GetNumberField(const char* name, double& value) const;
   LuaObject GetByName(const char* name) const { return (*this)[name]; }
 
   // Creates a table, stores it under the name in this table and returns it.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,53 @@ TEST_F(MovesTest, ALinesLengthGivesItsCountsScoreCuesAndPower) {
     EXPECT_EQ(RaisedCues(*board_), cues) << c.name;
     EXPECT_EQ(board_->Awards(), c.awards) << c.name;
     EXPECT_EQ(board_->GetComboCount(), c.runs ? 1 : 0) << c.name;
+  }
+}
+
+// A pass counts, for every block and both lines through it, the first full
+// window of five, four or three cells around it: checked against that count
+// made window by window on random boards of few colours, rocks and voids.
+TEST_F(MovesTest, APassFindsTheFirstFullWindowOfEveryLineThroughEveryBlock) {
+  struct Window {
+    int32_t back, ahead, length;
+  };
+  constexpr Window kWindows[] = {{2, 2, 5}, {2, 1, 4}, {1, 1, 3}};
+  std::mt19937 random(61);
+  for (int round = 0; round < 60; ++round) {
+    const int32_t width = 3 + static_cast<int32_t>(random() % 8), height = 3 + static_cast<int32_t>(random() % 8);
+    std::vector<std::string> rows(height, std::string(width, 'r'));
+    for (std::string& row : rows) {
+      for (char& c : row) c = "rrggbo#"[random() % 7];
+    }
+    Lay(rows);
+    int32_t counts[6] = {};
+    std::vector<std::vector<well::Block*>> runs;
+    for (int32_t x = 0; x < width; ++x) {
+      for (int32_t y = 0; y < height; ++y) {
+        const well::Block* block = board_->GetBlock(x, y);
+        if (!block) continue;
+        for (const auto& [dx, dy] : {std::pair<int32_t, int32_t>{1, 0}, {0, 1}}) {
+          for (const Window& w : kWindows) {
+            const int32_t x1 = x - w.back * dx, y1 = y - w.back * dy, x2 = x + w.ahead * dx, y2 = y + w.ahead * dy;
+            if (board_->CountColorInRect(x1, y1, x2, y2, block->GetColor(), nullptr, 0) != w.length) continue;
+            ++counts[w.length];
+            runs.emplace_back();
+            for (int32_t cx = x1; cx <= x2; ++cx) {
+              for (int32_t cy = y1; cy <= y2; ++cy) runs.back().push_back(board_->GetBlock(cx, cy));
+            }
+            break;
+          }
+        }
+      }
+    }
+    std::string text;
+    for (const std::string& row : rows) text += row + "\n";
+    board_->ResolveMatches();
+    const QORWell::MatchPass& pass = board_->GetLastPass();
+    EXPECT_EQ(pass.fives, counts[5]) << text;
+    EXPECT_EQ(pass.fours, counts[4]) << text;
+    EXPECT_EQ(pass.threes, counts[3]) << text;
+    EXPECT_EQ(pass.runs, runs) << text;
   }
 }
 

@@ -62,6 +62,24 @@ TEST_F(LuaPlusTest, ObjectsTestTypesExactlyAndTruncateIntegers) {
   EXPECT_TRUE(invalid[1].IsNil());
 }
 
+// A number field read in place answers as the field's object does, and
+// leaves the stack as it found it.
+TEST_F(LuaPlusTest, NumberFieldsReadInPlaceAnswerAsTheirObjects) {
+  Run("T = { n = 2.5, s = '7', b = true, t = {} }  N = 4");
+  const LuaPlus::LuaObject t = state_->GetGlobal("T");
+  const int top = lua_gettop(state_->GetCState());
+  for (const char* key : {"n", "s", "b", "t", "none"}) {
+    double value = -1.0;
+    EXPECT_EQ(t.GetNumberField(key, value), t[key].IsNumber()) << key;
+    EXPECT_EQ(value, t[key].IsNumber() ? t[key].GetNumber() : -1.0) << key;
+  }
+  double value = -1.0;
+  EXPECT_FALSE(state_->GetGlobal("N").GetNumberField("n", value)) << "no table";
+  EXPECT_FALSE(LuaPlus::LuaObject().GetNumberField("n", value)) << "no object";
+  EXPECT_EQ(value, -1.0);
+  EXPECT_EQ(lua_gettop(state_->GetCState()), top);
+}
+
 TEST_F(LuaPlusTest, ObjectsKeepTheirValuesAlive) {
   Run("Holder = { inner = { 'kept' } }");
   LuaPlus::LuaObject inner = state_->GetGlobal("Holder")["inner"];
