@@ -70,7 +70,8 @@ double ResidentMegabytes() {
 
 // Counts presented frames, wherever they are presented, and reports to the
 // parent once the idle frames are done; the child then ends without shutting
-// anything down. Each frame is finished before the next begins, as a display
+// anything down. A child that goes on from the title (into a room) starts
+// counting again once there. Each frame is finished before the next begins, as a display
 // that shows it needs: the offscreen driver's swap alone would leave the
 // renderer's work queued.
 class FrameProbe {
@@ -79,7 +80,16 @@ class FrameProbe {
     glFinish();
     if (firstFrame_ == 0) firstFrame_ = Now();
     if (!idle_) return;
-    if (++idleFrames_ == kSettleFrames) idleStart_ = Now();
+    if (++idleFrames_ == kSettleFrames) {
+      if (goOn_) {
+        const std::string command = goOn_;
+        goOn_ = nullptr;
+        idleFrames_ = 0;
+        GetConsole()->Do(command);
+        return;
+      }
+      idleStart_ = Now();
+    }
     if (idleFrames_ < kSettleFrames + kIdleFrames) return;
     const double frameNs = static_cast<double>(Now() - idleStart_) / kIdleFrames;
     dprintf(kReportFd, "%lld %.0f %.1f\n", static_cast<long long>(firstFrame_), frameNs, ResidentMegabytes());
@@ -87,9 +97,13 @@ class FrameProbe {
   }
   // From now on the program only runs its main loop.
   void StartIdle() { idle_ = true; }
+  // Once settled, the console runs the command and the frames counted are
+  // those that follow it.
+  void GoOnWith(const char* command) { goOn_ = command; }
 
  private:
   bool idle_ = false;
+  const char* goOn_ = nullptr;
   int idleFrames_ = 0;
   int64_t firstFrame_ = 0, idleStart_ = 0;
 };
@@ -159,6 +173,12 @@ int RunApp(GameApp* app) {
 int RunGame() {
   const std::string folder = GetUserDataPath();
   return RunApp(new QORApp(folder + "vantor.log", "bench", nullptr, folder + "vantor.lua"));
+}
+
+// The first room of the map, entered from the title as its button enters it.
+int RunGameInRoom() {
+  probe.GoOnWith("PlayRoom(0)");
+  return RunGame();
 }
 
 int RunEmptyEngine() { return RunApp(new EmptyApp(GetUserDataPath())); }
@@ -325,6 +345,7 @@ void PrintRow(const char* what, const char* unit, double scale, const std::vecto
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
     if (std::strcmp(argv[2], "game") == 0) return RunGame();
+    if (std::strcmp(argv[2], "room") == 0) return RunGameInRoom();
     if (std::strcmp(argv[2], "engine") == 0) return RunEmptyEngine();
     if (std::strcmp(argv[2], "sprites") == 0) return RunSpriteEngine();
     return RunBare(std::strcmp(argv[2], "bare_sprites") == 0);
@@ -338,7 +359,7 @@ int main(int argc, char** argv) {
   if (readlink("/proc/self/exe", path, sizeof path - 1) <= 0) return 1;
 
   // One launch of each first, so that all find their files in the cache.
-  const char* const kinds[] = {"game", "engine", "bare", "sprites", "bare_sprites"};
+  const char* const kinds[] = {"game", "room", "engine", "bare", "sprites", "bare_sprites"};
   constexpr int kKinds = sizeof kinds / sizeof kinds[0];
   std::vector<Figures> figures[kKinds];
   for (int run = -1; run < runs; ++run) {
@@ -355,16 +376,18 @@ int main(int argc, char** argv) {
   if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", home.c_str());
 
   const std::vector<Figures>& game = figures[0];
-  const std::vector<Figures>& engine = figures[1];
-  const std::vector<Figures>& bare = figures[2];
-  const std::vector<Figures>& sprites = figures[3];
-  const std::vector<Figures>& bareSprites = figures[4];
+  const std::vector<Figures>& room = figures[1];
+  const std::vector<Figures>& engine = figures[2];
+  const std::vector<Figures>& bare = figures[3];
+  const std::vector<Figures>& sprites = figures[4];
+  const std::vector<Figures>& bareSprites = figures[5];
   std::printf("Against a bare SDL + OpenGL clear-and-swap loop (drawing the same sprites where ours does),\n"
               "median of %d runs\n", runs);
   std::printf("%-38s %14s %16s %9s\n", "", "ours", "bare loop", "ratio");
   PrintRow("game: launch to first presented frame", "ms", 1e3, game, bare, &Figures::firstFrameSeconds);
   PrintRow("game: frame at idle (title screen)", "ms", 1e3, game, bare, &Figures::frameSeconds);
   PrintRow("game: resident memory at idle", "MB", 1, game, bare, &Figures::residentMegabytes);
+  PrintRow("game: resident memory in a room", "MB", 1, room, bare, &Figures::residentMegabytes);
   PrintRow("engine: empty frame", "ms", 1e3, engine, bare, &Figures::frameSeconds);
   PrintRow("engine: 1,000 sprites", "ms", 1e3, sprites, bareSprites, &Figures::frameSeconds);
   PrintRow("engine: resident memory at idle", "MB", 1, engine, bare, &Figures::residentMegabytes);

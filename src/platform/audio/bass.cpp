@@ -17,6 +17,10 @@ namespace {
 using platform::sound::Mixer;
 
 constexpr int kMaxOutputRate = 192000;
+// An Ogg Vorbis sample that decodes to more than this is kept as its file and
+// decoded as each channel plays: whole, a minute of music would hold ten
+// times its file's size.
+constexpr size_t kStreamedSampleBytes = size_t{256} << 10;
 constexpr Uint16 kDeviceFrames = 1024;
 
 std::atomic<bool> offlineMixing{false};
@@ -145,9 +149,15 @@ HSAMPLE BASS_SampleLoad(BOOL mem, const void* file, QWORD offset, DWORD length, 
   const unsigned char* data = MemoryFile(mem, file, offset, length);
   if (!mixer) return Outcome<HSAMPLE>(0, BASS_ERROR_INIT);
   if (!data || max < 1 || max > 65535) return Outcome<HSAMPLE>(0, BASS_ERROR_ILLPARAM);
+  // Decoded whole even when it is to stream, so that a file that does not
+  // decode is refused here as any other.
   platform::sound::PcmSound pcm;
   if (!platform::sound::DecodeSound(data, length, pcm)) return Outcome<HSAMPLE>(0, BASS_ERROR_FILEFORM);
-  return Outcome(mixer->AddSample(std::move(pcm), max, (flags & BASS_SAMPLE_LOOP) != 0), BASS_ERROR_INIT);
+  const bool loop = (flags & BASS_SAMPLE_LOOP) != 0;
+  if (platform::sound::IsOgg(data, length) && pcm.samples.size() * sizeof(int16_t) > kStreamedSampleBytes)
+    return Outcome(mixer->AddStreamedSample(std::vector<unsigned char>(data, data + length), pcm, max, loop),
+                   BASS_ERROR_INIT);
+  return Outcome(mixer->AddSample(std::move(pcm), max, loop), BASS_ERROR_INIT);
 }
 
 void* BASS_SampleCreate(DWORD length, DWORD freq, DWORD chans, DWORD max, DWORD flags) {

@@ -13,6 +13,7 @@ struct MixerChannelInfo {
   bool playing = false;
   bool isMusic = false;
   HSAMPLE sample = 0;  // the sample a sample channel plays
+  bool decodesAsItPlays = false;  // a channel of a sample kept as its file
   int volume = 0;
   int pan = 0;
   int freq = 0;        // sample channels only

@@ -44,7 +44,18 @@ Mixer::Voice* Mixer::FindVoice(DWORD handle) {
 HSAMPLE Mixer::AddSample(PcmSound pcm, DWORD maxChannels, bool loop) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   DWORD handle = NewHandle();
-  samples_.emplace(handle, Sample{std::move(pcm), maxChannels, loop});
+  samples_.emplace(handle, Sample{std::move(pcm), maxChannels, loop, {}});
+  return handle;
+}
+
+HSAMPLE Mixer::AddStreamedSample(std::vector<unsigned char> file, const PcmSound& layout, DWORD maxChannels,
+                                 bool loop) {
+  std::lock_guard<std::recursive_mutex> hold(lock_);
+  DWORD handle = NewHandle();
+  PcmSound empty;
+  empty.rate = layout.rate;
+  empty.channels = layout.channels;
+  samples_.emplace(handle, Sample{std::move(empty), maxChannels, loop, std::move(file)});
   return handle;
 }
 
@@ -67,11 +78,15 @@ HCHANNEL Mixer::NewSampleChannel(HSAMPLE sample, bool onlyNew) {
     if (onlyNew || oldest == voices_.end()) return 0;
     voices_.erase(oldest);
   }
+  std::unique_ptr<SoundStream> stream;
+  const std::vector<unsigned char>& file = found->second.file;
+  if (!file.empty() && !(stream = OpenVorbisStream(file.data(), file.size()))) return 0;
   DWORD handle = NewHandle();
   Voice& voice = voices_[handle];
   voice.sample = sample;
   voice.freq = found->second.pcm.rate;
   voice.started = ++startCounter_;
+  if (stream) voice.stream = std::make_unique<StreamReader>(std::move(stream), found->second.loop);
   return handle;
 }
 
@@ -125,7 +140,7 @@ HSTREAM Mixer::AddStream(std::unique_ptr<SoundStream> stream, bool loop) {
 bool Mixer::FreeStream(HSTREAM stream) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   Voice* voice = FindVoice(stream);
-  if (!voice || !voice->stream) return false;
+  if (!voice || !voice->stream || voice->sample) return false;
   voices_.erase(stream);
   return true;
 }
@@ -155,9 +170,10 @@ bool Mixer::Play(DWORD channel, bool restart) {
     if (voice->module) {
       voice->module->Restart();
       voice->musicBytes = 0;
-    } else if (voice->stream) {
+    } else if (voice->stream && !voice->sample) {
       voice->stream->Restart();
     } else {
+      if (voice->stream) voice->stream->Restart();
       voice->frame = 0;
       voice->started = ++startCounter_;
     }
@@ -172,7 +188,7 @@ bool Mixer::Stop(DWORD channel) {
   if (!voice) return false;
   voice->playing = false;
   // Streams and modules stay until freed; a sample channel goes now.
-  if (!voice->module && !voice->stream) voice->freed = true;
+  if (voice->sample) voice->freed = true;
   return true;
 }
 
@@ -283,7 +299,11 @@ void Mixer::MixStream(DWORD handle, Voice& voice, float* mix, size_t frames) {
   const size_t made = voice.stream->Render(static_cast<double>(voice.freq) / rate_, buffer, frames, wrapped);
   AddVoice(voice, buffer, mix, made);
   NoteSyncs(voice, handle, from, voice.stream->BytePosition(), wrapped);
-  if (made < frames) voice.playing = false;
+  if (made < frames) {
+    voice.playing = false;
+    // A sample channel goes when it ends; a stream stays until freed.
+    voice.freed = voice.sample != 0;
+  }
 }
 
 void Mixer::MixModule(DWORD handle, Voice& voice, float* mix, size_t frames) {
@@ -335,6 +355,7 @@ testing::MixerChannelInfo Mixer::Inspect(DWORD channel) {
   info.playing = voice->playing;
   info.isMusic = voice->module != nullptr;
   info.sample = voice->sample;
+  info.decodesAsItPlays = voice->sample && voice->stream;
   info.volume = voice->volume;
   info.pan = voice->pan;
   if (voice->module) {

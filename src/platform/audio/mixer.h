@@ -25,6 +25,9 @@ class Mixer {
   Mixer& operator=(const Mixer&) = delete;
 
   HSAMPLE AddSample(PcmSound pcm, DWORD maxChannels, bool loop);
+  // A sample kept as its Ogg Vorbis file (`layout` gives its rate and
+  // channels, without samples): each channel decodes it as it plays.
+  HSAMPLE AddStreamedSample(std::vector<unsigned char> file, const PcmSound& layout, DWORD maxChannels, bool loop);
   HCHANNEL NewSampleChannel(HSAMPLE sample, bool onlyNew);
   // Stops (and so frees) every channel of the sample; false for an unknown one.
   bool StopSample(HSAMPLE sample);
@@ -56,6 +59,7 @@ class Mixer {
     PcmSound pcm;
     DWORD maxChannels;
     bool loop;
+    std::vector<unsigned char> file;  // a streamed sample's Ogg Vorbis file; empty otherwise
   };
   struct Sync {
     HSYNC handle;
@@ -67,7 +71,8 @@ class Mixer {
     Sync sync;
     DWORD channel;
   };
-  // A sample channel, a stream or a module.
+  // A sample channel, a stream or a module; a channel of a streamed sample
+  // has both its sample and a stream.
   struct Voice {
     HSAMPLE sample = 0;
     std::unique_ptr<StreamReader> stream;

@@ -24,8 +24,10 @@ bool DecodeSound(const void* data, size_t size, PcmSound& out) {
   const auto* bytes = static_cast<const char*>(data);
   if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0)
     return DecodeWav(data, size, out);
-  if (std::memcmp(bytes, "OggS", 4) == 0) return DecodeVorbis(data, size, out);
+  if (IsOgg(data, size)) return DecodeVorbis(data, size, out);
   return DecodeMp3(data, size, out);
 }
+
+bool IsOgg(const void* data, size_t size) { return data && size >= 4 && std::memcmp(data, "OggS", 4) == 0; }
 
 }  // namespace platform::sound

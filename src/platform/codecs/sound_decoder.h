@@ -30,6 +30,8 @@ bool DecodeVorbis(const void* data, size_t size, PcmSound& out);
 bool DecodeMp3(const void* data, size_t size, PcmSound& out);
 // Picks the decoder from the data's signature (RIFF/WAVE, OggS, else MP3).
 bool DecodeSound(const void* data, size_t size, PcmSound& out);
+// Whether the data begins as an Ogg file.
+bool IsOgg(const void* data, size_t size);
 
 // The checks every decoder ends with.
 bool IsUsablePcm(const PcmSound& pcm);

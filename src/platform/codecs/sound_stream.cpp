@@ -35,7 +35,7 @@ class PcmStream : public SoundStream {
 }  // namespace
 
 std::unique_ptr<SoundStream> OpenSoundStream(const void* data, size_t size) {
-  if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0) return OpenVorbisStream(data, size);
+  if (IsOgg(data, size)) return OpenVorbisStream(data, size);
   PcmSound pcm;
   if (!DecodeSound(data, size, pcm)) return nullptr;
   return std::make_unique<PcmStream>(std::move(pcm));

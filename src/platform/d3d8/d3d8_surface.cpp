@@ -18,6 +18,12 @@ MemorySurface::MemorySurface(const FormatInfo& format, uint32_t width, uint32_t 
   container_ = container;
   owner_ = owner;
   index_ = index;
+  bytes_.reset();
+}
+
+bool MemorySurface::HoldCopy() {
+  if (!bytes_ && !dropped_) bytes_.emplace(byteCount_);
+  return Bytes() != nullptr;
 }
 
 ULONG MemorySurface::AddRef() {
@@ -51,6 +57,7 @@ void MemorySurface::ReleaseZeroPages() {
 bool MemorySurface::TakeCopyBack() {
   bytes_.emplace(byteCount_);
   if (bytes_->data() && owner_->RestoreCopy(index_, bytes_->data())) {
+    dropped_ = false;
     ReleaseZeroPages();
     return true;
   }
@@ -62,7 +69,7 @@ HRESULT MemorySurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD 
   if (!locked || locked_) return D3DERR_INVALIDCALL;
   const bool dropped = CopyDropped() && owner_;
   if (dropped && !TakeCopyBack()) return D3DERR_INVALIDCALL;
-  if (!Bytes()) return D3DERR_INVALIDCALL;
+  if (!HoldCopy()) return D3DERR_INVALIDCALL;
   uint32_t left = 0, top = 0;
   if (rect) {
     if (rect->left < 0 || rect->top < 0 || rect->right > static_cast<LONG>(width_) ||

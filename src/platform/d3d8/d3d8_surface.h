@@ -56,8 +56,15 @@ class MemorySurface : public IDirect3DSurface8 {
   void ReleaseZeroPages();
   // A texture level whose owner holds the same bytes needs no copy of its
   // own until it is next locked; the owner then writes it anew.
-  void DropCopy() { bytes_.reset(); }
-  bool CopyDropped() const { return !bytes_; }
+  void DropCopy() {
+    bytes_.reset();
+    dropped_ = true;
+  }
+  bool CopyDropped() const { return dropped_; }
+  // A texture level reads as zeros, taking no memory, until it is first
+  // locked or uploaded: this makes its copy then. False when there is none
+  // (dropped, or the memory cannot be had).
+  bool HoldCopy();
   // A new copy, written by the owner; false, with none, when it cannot be had.
   bool TakeCopyBack();
 
@@ -70,6 +77,7 @@ class MemorySurface : public IDirect3DSurface8 {
   DWORD usage_;
   size_t byteCount_;
   std::optional<ZeroedBuffer> bytes_;  // levels that are never written take no memory
+  bool dropped_ = false;
   IUnknown* container_ = nullptr;
   SurfaceOwner* owner_ = nullptr;
   uint32_t index_ = 0;

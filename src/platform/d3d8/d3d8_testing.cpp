@@ -74,6 +74,11 @@ bool KeepsLevelCopy(IDirect3DTexture8* texture, UINT level) {
   return surface && !surface->CopyDropped();
 }
 
+bool LevelTakesMemory(IDirect3DTexture8* texture, UINT level) {
+  const d3d8::MemorySurface* surface = d3d8::StorageOf(texture).Level(0, level);
+  return surface && surface->Bytes();
+}
+
 void LoseDevice(IDirect3DDevice8* device) {
   if (d3d8::Device* d = DeviceOf(device)) d->SetCooperation(d3d8::Device::Cooperation::kLost);
 }

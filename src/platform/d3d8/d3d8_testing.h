@@ -23,6 +23,8 @@ bool DrawsThroughBuffer(IDirect3DDevice8* device);
 // Whether a texture's level keeps a memory copy of its own (not once it has
 // dropped it for what OpenGL holds).
 bool KeepsLevelCopy(IDirect3DTexture8* texture, UINT level);
+// Whether a texture's level holds memory of its own for its copy.
+bool LevelTakesMemory(IDirect3DTexture8* texture, UINT level);
 
 // TestCooperativeLevel answers D3DERR_DEVICELOST, Present fails and Reset is
 // refused until the device may be reset again.

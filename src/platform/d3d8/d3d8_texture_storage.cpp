@@ -168,6 +168,7 @@ void TextureStorage::Upload(uint32_t index, const RECT& area) {
   MemorySurface& surface = *surfaces_[index];
   // A dropped copy is what OpenGL holds already.
   if (!Live() || surface.CopyDropped()) return;
+  surface.HoldCopy();
   const FormatInfo& format = surface.Format();
   const bool whole = area.left == 0 && area.top == 0 && area.right == static_cast<LONG>(surface.Width()) &&
                      area.bottom == static_cast<LONG>(surface.Height());

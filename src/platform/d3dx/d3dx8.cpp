@@ -177,10 +177,12 @@ HRESULT WriteSurface(IDirect3DSurface8* destination, const RECT* destinationRect
   return D3D_OK;
 }
 
-// Fills every level of a texture from one image: level 0 resampled to the
-// texture's size, each further level box-filtered from the one above.
-HRESULT FillLevels(IDirect3DTexture8* texture, std::vector<uint32_t> pixels, uint32_t width, uint32_t height) {
-  for (DWORD level = 0; level < texture->GetLevelCount(); ++level) {
+// Fills the levels of a texture from `first` to `end` from one image: the
+// first level resampled to its size, each further level box-filtered from
+// the one above.
+HRESULT FillLevels(IDirect3DTexture8* texture, std::vector<uint32_t> pixels, uint32_t width, uint32_t height,
+                   DWORD first, DWORD end) {
+  for (DWORD level = first; level < end; ++level) {
     D3DSURFACE_DESC desc;
     texture->GetLevelDesc(level, &desc);
     if (desc.Width != width || desc.Height != height)
@@ -253,7 +255,7 @@ HRESULT D3DXCreateTexture(IDirect3DDevice8* device, UINT width, UINT height, UIN
 
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void* data, UINT size, UINT width,
                                             UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                                            DWORD, DWORD, D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY*,
+                                            DWORD, DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY*,
                                             IDirect3DTexture8** texture) {
   if (!device || !data || size == 0 || !texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
@@ -291,12 +293,27 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void
   HRESULT result = device->CreateTexture(w, h, levels, usage, format, pool, texture);
   if (FAILED(result)) return result;
   ApplyColourKey(image.pixels, colorKey);
-  result = FillLevels(*texture, std::move(image.pixels), image.width, image.height);
+  const DWORD filled = mipFilter == D3DX_FILTER_NONE ? 1 : (*texture)->GetLevelCount();
+  result = FillLevels(*texture, std::move(image.pixels), image.width, image.height, 0, filled);
   if (FAILED(result)) {
     (*texture)->Release();
     *texture = nullptr;
   }
   return result;
+}
+
+HRESULT D3DXFilterTexture(IDirect3DTexture8* texture, const PALETTEENTRY*, UINT sourceLevel, DWORD) {
+  if (!texture || sourceLevel >= texture->GetLevelCount()) return D3DERR_INVALIDCALL;
+  IDirect3DSurface8* source = nullptr;
+  if (FAILED(texture->GetSurfaceLevel(sourceLevel, &source))) return D3DERR_INVALIDCALL;
+  std::vector<uint32_t> pixels;
+  Area area;
+  D3DSURFACE_DESC desc{};
+  const bool read = SUCCEEDED(source->GetDesc(&desc)) && !FindFormat(desc.Format)->bytesPerBlock &&
+                    ReadSurface(source, nullptr, pixels, area);
+  source->Release();
+  if (!read) return D3DERR_INVALIDCALL;
+  return FillLevels(texture, std::move(pixels), area.width, area.height, sourceLevel + 1, texture->GetLevelCount());
 }
 
 HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice8* device, const void* data, UINT size,

@@ -43,6 +43,9 @@ struct D3DXMATRIX : D3DMATRIX {};
 // whole chain); format D3DFMT_UNKNOWN takes the file's, widened to
 // A8R8G8B8 or X8R8G8B8 when the device keeps no such texture. `info`
 // receives the source image's size and format. Palettes are not used.
+// Each lower level is box-filtered from the one above, but with a mip
+// filter of D3DX_FILTER_NONE only the top level is written, for
+// D3DXFilterTexture to fill the others when they are wanted.
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void* data, UINT size, UINT width,
                                             UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                             DWORD filter, DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
@@ -53,6 +56,10 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void
 // keep (D3DFMT_UNKNOWN among them) becomes A8R8G8B8.
 HRESULT D3DXCreateTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
                           D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture);
+// Fills every level below `sourceLevel` of an uncompressed texture, each
+// box-filtered from the one above, as D3DXCreateTextureFromFileInMemoryEx
+// fills them; the filter and palette are not used.
+HRESULT D3DXFilterTexture(IDirect3DTexture8* texture, const PALETTEENTRY* palette, UINT sourceLevel, DWORD filter);
 // Cube maps come from DDS files only.
 HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice8* device, const void* data, UINT size,
                                               IDirect3DCubeTexture8** texture);

@@ -44,16 +44,23 @@ class Manager {
   void Shutdown();
 
  private:
-  // A fixed pool of records and the number queued this frame.
+  // A fixed pool of records and the number queued this frame. Its room is
+  // had at once, but a record is made only when first queued: a pool the
+  // game never fills takes no more memory than it used.
   template <typename Record>
   struct Pool {
-    explicit Pool(uint32_t size) : records(size) {}
+    explicit Pool(uint32_t size) : capacity(size) { records.reserve(size); }
     // The next free record, or null when the pool is full.
-    Record* Next() { return count < records.size() ? &records[count++] : nullptr; }
+    Record* Next() {
+      if (count == capacity) return nullptr;
+      if (count == records.size()) records.emplace_back();
+      return &records[count++];
+    }
     template <typename Batch>
     void DrawAll(Batch& batch) const {
       for (uint32_t i = 0; i < count; ++i) records[i].Draw(batch);
     }
+    uint32_t capacity;
     std::vector<Record> records;
     uint32_t count = 0;
   };

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kTextureSize = GlyphCache::kTextureSize;
 constexpr float kCellPerHeight = 1.8f;
 constexpr size_t kMaxVertices = text::kMaxChars * 6;
 
@@ -37,6 +36,7 @@ void DX8Font::DeInit() {
   rasteriser_.Release();
   if (texture_) texture_->Release();
   texture_ = nullptr;
+  firstColumn_ = kTextureSize;
   cache_.Clear();
   lineHeight_ = 0;
 }
@@ -53,25 +53,58 @@ void DX8Font::Resize(const std::string& face, int width, int height, int weight,
   lineHeight_ = height > 0 ? height : rasteriser_.CellHeight();
   cache_.Build(int(lineHeight_ * kCellPerHeight), width, lineHeight_);
 
-  IDirect3DDevice8* device = Device();
+  const Dx8Graphics* graphics = GetDx8Graphics();
+  const int textureWidth = graphics && graphics->SquareTexturesOnly() ? kTextureSize : kFirstWidth;
   HRESULT result = D3DERR_INVALIDCALL;
-  // One level: glyphs are written to the top level only and drawn 1:1, so
-  // smaller levels would be memory holding blank texels.
-  if (device)
-    result = device->CreateTexture(kTextureSize, kTextureSize, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture_);
-  if (FAILED(result)) {
-    texture_ = nullptr;
+  texture_ = CreateTexture(textureWidth, result);
+  if (!texture_) {
     rasteriser_.Release();
     LOG_LINE(MSG_ERROR, "Unable to create Font texture for " + face + " : " + DXGetErrorString8(result));
     return;
   }
+  firstColumn_ = kTextureSize - textureWidth;
+  if (!fonts) LOG_LINE(MSG_ERROR, "Unable to create Font Object for " + face);
+}
+
+IDirect3DTexture8* DX8Font::CreateTexture(int width, HRESULT& result) {
+  IDirect3DDevice8* device = Device();
+  IDirect3DTexture8* texture = nullptr;
+  // One level: glyphs are written to the top level only and drawn 1:1, so
+  // smaller levels would be memory holding blank texels.
+  result = device ? device->CreateTexture(UINT(width), kTextureSize, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture)
+                  : D3DERR_INVALIDCALL;
+  if (FAILED(result)) return nullptr;
   D3DLOCKED_RECT locked{};
-  if (SUCCEEDED(texture_->LockRect(0, &locked, nullptr, 0))) {
+  if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
     for (int row = 0; row < kTextureSize; ++row)
-      std::memset(static_cast<uint8_t*>(locked.pBits) + size_t(row) * locked.Pitch, 0, kTextureSize * 2);
+      std::memset(static_cast<uint8_t*>(locked.pBits) + size_t(row) * locked.Pitch, 0, size_t(width) * 2);
+    texture->UnlockRect(0);
+  }
+  return texture;
+}
+
+bool DX8Font::Widen(int column) {
+  int width = kFirstWidth;
+  while (width < kTextureSize - column) width *= 2;
+  HRESULT result = D3D_OK;
+  IDirect3DTexture8* wider = CreateTexture(width, result);
+  D3DLOCKED_RECT to{}, from{};
+  if (!wider || FAILED(wider->LockRect(0, &to, nullptr, 0))) {
+    if (wider) wider->Release();
+    return false;
+  }
+  const int oldWidth = kTextureSize - firstColumn_;
+  if (SUCCEEDED(texture_->LockRect(0, &from, nullptr, D3DLOCK_READONLY))) {
+    for (int row = 0; row < kTextureSize; ++row)
+      std::memcpy(static_cast<uint8_t*>(to.pBits) + size_t(row) * to.Pitch + size_t(width - oldWidth) * 2,
+                  static_cast<const uint8_t*>(from.pBits) + size_t(row) * from.Pitch, size_t(oldWidth) * 2);
     texture_->UnlockRect(0);
   }
-  if (!fonts) LOG_LINE(MSG_ERROR, "Unable to create Font Object for " + face);
+  wider->UnlockRect(0);
+  texture_->Release();
+  texture_ = wider;
+  firstColumn_ = kTextureSize - width;
+  return true;
 }
 
 DX8Font::Glyph* DX8Font::GetGlyph(char16_t code) { return cache_.Get(code, GetFrameTimer().GetTotalTime()); }
@@ -80,6 +113,10 @@ void DX8Font::RenderGlyphs() {
   if (cache_.PendingCount() < 1) return;
   cache_.CollectPending(pending_);
   const bool border = HasBorder();
+  int column = firstColumn_;
+  for (const Glyph* glyph : pending_) column = std::min(column, glyph->cellX);
+  if (texture_ && column < firstColumn_ && !Widen(column))
+    LOG_LINE(MSG_WARNING, "Unable to widen the glyph texture of " + face_);
   D3DLOCKED_RECT locked{};
   // Only the glyphs' cells change: they are marked one by one, so that no
   // more than they goes to the device.
@@ -90,7 +127,7 @@ void DX8Font::RenderGlyphs() {
     if (drawn == 0) break;
     if (writable) {
       rasteriser_.Copy(pending_.data() + done, drawn, static_cast<uint8_t*>(locked.pBits), locked.Pitch,
-                       cache_.CellSize(), border);
+                       cache_.CellSize(), border, firstColumn_);
       for (size_t i = done; i < done + drawn; ++i) MarkCellDirty(*pending_[i], border);
     }
     done += drawn;
@@ -104,9 +141,9 @@ void DX8Font::RenderGlyphs() {
 void DX8Font::MarkCellDirty(const Glyph& glyph, bool border) {
   const int cell = cache_.CellSize();
   const int width = std::min(glyph.width + (border ? 1 : 0), cell), height = std::min(glyph.height, cell);
-  RECT area{glyph.cellX, glyph.cellY, std::min(glyph.cellX + width, kTextureSize),
+  RECT area{glyph.cellX - firstColumn_, glyph.cellY, std::min(glyph.cellX + width, kTextureSize) - firstColumn_,
             std::min(glyph.cellY + height, kTextureSize)};
-  if (area.right > area.left && area.bottom > area.top) texture_->AddDirtyRect(&area);
+  if (area.left >= 0 && area.right > area.left && area.bottom > area.top) texture_->AddDirtyRect(&area);
 }
 
 int DX8Font::LayoutText(const std::u16string& text, int boxWidth, Line* lines, const Glyph** glyphs,
@@ -176,8 +213,9 @@ void DX8Font::RenderText(const char16_t* text, const math::Vec2& position, const
       const int ix = int(penX), iy = int(lineY);
       const float w = float(glyph->width), h = float(glyph->height);
       if (draw) {
-        const float ul = glyph->uv.x, vt = glyph->uv.y;
-        const float ur = ul + w / kTextureSize, vb = vt + h / kTextureSize;
+        const float textureWidth = float(kTextureSize - firstColumn_);
+        const float ul = float(glyph->cellX - firstColumn_) / textureWidth, vt = glyph->uv.y;
+        const float ur = ul + w / textureWidth, vb = vt + h / kTextureSize;
         const float left = ix + 0.5f, top = iy + 0.5f, right = ix + w + 0.5f, bottom = iy + h + 0.5f;
         const Vertex2D quad[6] = {
             {left, bottom, 0, 1, current, ul, vb},  {left, top, 0, 1, current, ul, vt},

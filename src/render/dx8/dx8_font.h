@@ -1,11 +1,15 @@
 // A font over Direct3D 8 and GDI: each character is rasterised once into a
 // 1024 x 1024 glyph texture and text is drawn as two textured triangles per
-// character, one draw call per text.
+// character, one draw call per text. Glyphs take the cells from the right,
+// so the texture holds only the columns from the leftmost cell in use to
+// the right edge, widened (to a power of two) as glyphs reach further left:
+// the columns no glyph has reached would be memory holding blank texels.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/d3dx/hresult.h"
 #include "render/fonts/font.h"
 #include "render/fonts/glyph_cache.h"
 #include "render/fonts/glyph_rasteriser.h"
@@ -47,15 +51,27 @@ class DX8Font : public Font {
   void DeInit();
 
   int GetCellSize() const { return cache_.CellSize(); }
+  // The columns the texture holds, from the right edge; 0 without one.
+  int GetTextureWidth() const { return texture_ ? kTextureSize - firstColumn_ : 0; }
   const GlyphCache& GetCache() const { return cache_; }
 
  private:
+  static constexpr int kTextureSize = GlyphCache::kTextureSize;
+  static constexpr int kFirstWidth = 64;
+
   void RenderGlyphs();
+  // A blank texture of the glyph texture's right `width` columns, or null
+  // with the device's answer in `result`.
+  IDirect3DTexture8* CreateTexture(int width, HRESULT& result);
+  // Makes the texture hold the column and the rest of the glyph texture
+  // right of it, keeping the glyphs it holds; false when it cannot.
+  bool Widen(int column);
   void MarkCellDirty(const Glyph& glyph, bool border);
   // Screen size in pixels; zero without a device.
   static math::Vec2 ScreenPixels();
 
   IDirect3DTexture8* texture_ = nullptr;
+  int firstColumn_ = kTextureSize;  // the glyph texture's column at the texture's left edge
   GlyphRasteriser rasteriser_;
   GlyphCache cache_;
   std::vector<Glyph*> pending_;

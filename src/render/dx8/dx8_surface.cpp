@@ -51,9 +51,20 @@ void Dx8Surface::Release() {
 bool Dx8Surface::Bind(uint32_t stage) {
   Dx8Graphics* graphics = GetDx8Graphics();
   if (state_ == res::kStateReady && graphics && graphics->GetDevice()) {
+    FillLevelsIfSampled(graphics->GetDevice(), stage);
     graphics->GetDevice()->SetTexture(stage, texture_);
   }
   return true;
+}
+
+void Dx8Surface::FillLevelsIfSampled(IDirect3DDevice8* device, uint32_t stage) {
+  DWORD filter = D3DTEXF_NONE;
+  if (levelsFilled_ || FAILED(device->GetTextureStageState(stage, D3DTSS_MIPFILTER, &filter)) ||
+      filter == D3DTEXF_NONE)
+    return;
+  // Once, whatever the answer: a block-compressed file brought its own levels.
+  levelsFilled_ = true;
+  D3DXFilterTexture(static_cast<IDirect3DTexture8*>(texture_), nullptr, 0, D3DX_FILTER_BOX);
 }
 
 bool Dx8Surface::IsCubeMap() const {
@@ -67,9 +78,10 @@ HRESULT Dx8Surface::CreateTexture(IDirect3DDevice8* device, UINT width, UINT hei
   D3DXIMAGE_INFO info{};
   HRESULT result = D3DXCreateTextureFromFileInMemoryEx(device, file_.data, file_.size, width, height, levels, 0,
                                                        D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE,
-                                                       D3DX_DEFAULT, 0, &info, nullptr, &texture);
+                                                       D3DX_FILTER_NONE, 0, &info, nullptr, &texture);
   if (SUCCEEDED(result)) {
     texture_ = texture;
+    levelsFilled_ = texture->GetLevelCount() <= 1;
     width_ = info.Width;
     height_ = info.Height;
     format_ = info.Format;
@@ -81,6 +93,7 @@ void Dx8Surface::InitTexture() {
   Dx8Graphics* graphics = GetDx8Graphics();
   IDirect3DDevice8* device = graphics ? graphics->GetDevice() : nullptr;
   ReleaseTexture();
+  levelsFilled_ = true;
   cubeMap_ = IsCubeMap() ? 1 : 0;
   HRESULT result = D3DERR_INVALIDCALL;
   if (device && cubeMap_) {

@@ -1,5 +1,8 @@
 // The Direct3D texture of an image file, made with the D3DX loader from the
-// bytes the resource manager has read.
+// bytes the resource manager has read. Its lower levels are filled the
+// first time it is bound while the stage filters between levels: a picture
+// only ever drawn without (the splash pages, those loaded and never drawn)
+// holds its top level alone.
 #pragma once
 #include "platform/d3d8/d3d8.h"
 #include "render/device/surface.h"
@@ -30,7 +33,10 @@ class Dx8Surface : public Surface {
  private:
   void ReleaseTexture();
   HRESULT CreateTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT levels);
+  // Fills the lower levels when the stage is to sample them.
+  void FillLevelsIfSampled(IDirect3DDevice8* device, uint32_t stage);
 
   IDirect3DBaseTexture8* texture_ = nullptr;
+  bool levelsFilled_ = true;
   D3DFORMAT format_ = D3DFMT_UNKNOWN;
 };

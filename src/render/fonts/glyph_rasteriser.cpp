@@ -128,10 +128,11 @@ uint32_t GlyphRasteriser::Pixel(int x, int y) const {
 }
 
 void GlyphRasteriser::Copy(GlyphCache::Glyph* const* glyphs, size_t count, uint8_t* bits, int pitch,
-                           int cellSize, bool border) const {
+                           int cellSize, bool border, int firstColumn) const {
   const int shift = border ? 1 : 0;
   for (size_t i = 0; i < count; ++i) {
     const GlyphCache::Glyph& glyph = *glyphs[i];
+    if (glyph.cellX < firstColumn) continue;
     for (int r = 0; r < glyph.height && r < cellSize && glyph.cellY + r < kSize; ++r) {
       uint8_t* row = bits + size_t(glyph.cellY + r) * pitch;
       for (int c = 0; c < glyph.width && c + shift < cellSize && glyph.cellX + c + shift < kSize; ++c) {
@@ -143,7 +144,7 @@ void GlyphRasteriser::Copy(GlyphCache::Glyph* const* glyphs, size_t count, uint8
         else if (border && (Lit(sx - 1, sy - 1) || Lit(sx, sy - 1) || Lit(sx + 1, sy - 1) || Lit(sx - 1, sy) ||
                             Lit(sx + 1, sy) || Lit(sx - 1, sy + 1) || Lit(sx, sy + 1) || Lit(sx + 1, sy + 1)))
           texel = 0xF000;
-        std::memcpy(row + size_t(glyph.cellX + c + shift) * 2, &texel, sizeof(texel));
+        std::memcpy(row + size_t(glyph.cellX - firstColumn + c + shift) * 2, &texel, sizeof(texel));
       }
     }
   }

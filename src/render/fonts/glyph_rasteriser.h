@@ -31,10 +31,12 @@ class GlyphRasteriser {
   // many were drawn. With the border each glyph gets a pixel all round.
   size_t Draw(GlyphCache::Glyph* const* glyphs, size_t count, int cellSize, bool border);
   // Copies drawn glyphs into their cells of an A4R4G4B4 texture of
-  // kTextureSize texels a side whose rows lie `pitch` bytes apart; texels
-  // outside a glyph's cell are never written.
-  void Copy(GlyphCache::Glyph* const* glyphs, size_t count, uint8_t* bits, int pitch, int cellSize,
-            bool border) const;
+  // kTextureSize texels a side whose rows lie `pitch` bytes apart, held from
+  // `firstColumn` on (`bits` being that column's texel of the first row);
+  // texels outside a glyph's cell, or left of the first column, are never
+  // written.
+  void Copy(GlyphCache::Glyph* const* glyphs, size_t count, uint8_t* bits, int pitch, int cellSize, bool border,
+            int firstColumn = 0) const;
 
   static bool Covers(char16_t code, const std::vector<unsigned char>& ranges);
 

@@ -334,6 +334,52 @@ TEST_F(BassTest, StreamPlaysTheDecodedSoundLoopsAndStaysUntilFreed) {
   }
 }
 
+// A long Ogg Vorbis sample is kept as its file and each channel decodes it
+// as it plays: a channel plays what the whole file decodes to, goes when it
+// ends, gives way to a newer one beyond the sample's maximum, and loops
+// without a gap. A short one is held decoded.
+TEST_F(BassTest, LongVorbisSampleChannelsDecodeTheFileAsTheyPlay) {
+  std::vector<float> tone(kRate * 4);  // 4 s, 352,800 bytes decoded
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(i * 2 * M_PI * 441.0 / kRate);
+  const Bytes file = sound_fixtures::EncodeVorbis(kRate, tone);
+  platform::sound::PcmSound pcm;
+  ASSERT_TRUE(platform::sound::DecodeSound(file.data(), file.size(), pcm));
+  const size_t length = pcm.FrameCount();
+
+  const HSAMPLE once = Load(file, 2, 0);
+  const HCHANNEL first = BASS_SampleGetChannel(once, FALSE);
+  ASSERT_NE(first, 0u);
+  EXPECT_TRUE(InspectChannel(first).decodesAsItPlays);
+  EXPECT_EQ(InspectChannel(first).sample, once);
+  EXPECT_EQ(InspectChannel(first).freq, static_cast<int>(kRate));
+  ASSERT_TRUE(BASS_ChannelPlay(first, TRUE));
+  std::vector<int16_t> mix = Render(length + 100);
+  for (size_t i = 0; i < length; ++i) ASSERT_EQ(mix[i * 2], pcm.samples[i]) << i;
+  EXPECT_FALSE(InspectChannel(first).exists);
+
+  const HCHANNEL older = BASS_SampleGetChannel(once, FALSE), newer = BASS_SampleGetChannel(once, FALSE);
+  EXPECT_EQ(BASS_SampleGetChannel(once, TRUE), 0u);
+  EXPECT_NE(BASS_SampleGetChannel(once, FALSE), 0u);
+  EXPECT_FALSE(InspectChannel(older).exists);
+  EXPECT_TRUE(InspectChannel(newer).exists);
+  EXPECT_FALSE(BASS_StreamFree(newer));
+  EXPECT_TRUE(BASS_ChannelStop(newer));
+  EXPECT_FALSE(InspectChannel(newer).exists);
+
+  const HCHANNEL looped = BASS_SampleGetChannel(Load(file, 1, BASS_SAMPLE_LOOP), FALSE);
+  ASSERT_TRUE(BASS_ChannelPlay(looped, TRUE));
+  mix = Render(length * 5 / 2);
+  for (size_t i = 0; i < length * 5 / 2; ++i) ASSERT_EQ(mix[i * 2], pcm.samples[i % length]) << i;
+  EXPECT_EQ(BASS_ChannelGetPosition(looped), QWORD{length / 2} * 2);
+  ASSERT_TRUE(BASS_ChannelPlay(looped, TRUE));
+  EXPECT_EQ(Render(1)[0], pcm.samples[0]);
+
+  tone.resize(kRate / 2);
+  const HCHANNEL shortOne = BASS_SampleGetChannel(Load(sound_fixtures::EncodeVorbis(kRate, tone), 1, 0), FALSE);
+  ASSERT_NE(shortOne, 0u);
+  EXPECT_FALSE(InspectChannel(shortOne).decodesAsItPlays);
+}
+
 TEST_F(BassTest, StreamPlaysAtItsOwnRateAndRefusesWhatIsNoSound) {
   HSTREAM half = LoadStream(sound_fixtures::MakeLevelWav(kRate / 2, 2, 30000, 2000), 0);
   ASSERT_NE(half, 0u);

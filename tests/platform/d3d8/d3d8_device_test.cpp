@@ -132,6 +132,43 @@ TEST_F(D3D8DeviceTest, ChainWrittenOnlyAtItsTopLevelSamplesIt) {
   texture->Release();
 }
 
+// A level takes memory for its copy only once it is locked or changed: the
+// levels below a top level written alone take none, and one locked at last
+// reads as zeros.
+TEST_F(D3D8DeviceTest, LevelsNeverWrittenTakeNoMemory) {
+  IDirect3DTexture8* texture = nullptr;
+  ASSERT_EQ(device_->CreateTexture(64, 32, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+  ASSERT_EQ(texture->GetLevelCount(), 7u);
+  for (DWORD level = 0; level < 7; ++level) EXPECT_FALSE(platform::testing::LevelTakesMemory(texture, level));
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  EXPECT_TRUE(platform::testing::LevelTakesMemory(texture, 0));
+  for (int y = 0; y < 32; ++y) std::fill_n(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, 64 * 4, 0x7F);
+  texture->UnlockRect(0);
+  for (DWORD level = 1; level < 7; ++level) EXPECT_FALSE(platform::testing::LevelTakesMemory(texture, level));
+
+  ASSERT_EQ(texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_TRUE(platform::testing::LevelTakesMemory(texture, 1));
+  for (int y = 0; y < 16; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch;
+    EXPECT_TRUE(std::all_of(row, row + 32 * 4, [](uint8_t byte) { return byte == 0; })) << y;
+  }
+  texture->UnlockRect(1);
+  // Marked changed without a lock, a level goes to the device as zeros.
+  ASSERT_EQ(texture->AddDirtyRect(nullptr), D3D_OK);
+  IDirect3DTexture8* fresh = nullptr;
+  ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &fresh), D3D_OK);
+  ASSERT_EQ(fresh->AddDirtyRect(nullptr), D3D_OK);
+  device_->SetTexture(0, fresh);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 0, 0);
+  DrawRect(0, 0, kSize, kSize, 0xFFFFFFFF);
+  EXPECT_EQ(Pixel(16, 16), 0u);
+  device_->SetTexture(0, nullptr);
+  fresh->Release();
+  texture->Release();
+}
+
 TEST_F(D3D8DeviceTest, LowerLevelsArrivingKeepTheTopLevelAsTheDeviceHeldIt) {
   // The top level is given again when the chain's first lower level comes;
   // what was written there without being marked changed must stay out.

@@ -244,6 +244,35 @@ TEST_F(DX8FontTest, FillingTheCacheOverFramesKeepsDrawingCorrectly) {
   EXPECT_EQ(font_->GetCache().CachedCount(), cells);
 }
 
+// The texture holds only the columns of the cells in use, from the right
+// edge: a new font's is narrow, and it widens as glyphs take cells further
+// left, drawing what it drew before. Plain and bordered alike.
+TEST_F(DX8FontTest, TheTextureHoldsTheColumnsInUseAndWideningKeepsWhatItDrew) {
+  for (const bool border : {false, true}) {
+    font_->SetBorder(border);
+    font_->Resize("DejaVu Sans", 0, 20, 400, 1);
+    const int cell = font_->GetCellSize(), perColumn = 1024 / cell;
+    EXPECT_EQ(font_->GetTextureWidth(), 64);
+    const math::Vec2 at(0.1f, 0.1f), box(0.8f, 0.3f);
+    ClearFrame();
+    font_->DrawTextW(u"Glyph", at, box, 0, 0xFFFFFFFFu, 0);
+    const std::vector<uint32_t> before = Frame();
+    ASSERT_TRUE(InkOf(before).Any());
+    EXPECT_EQ(font_->GetTextureWidth(), 64);  // the last column of cells: 1024 - 27 x 36 = 52 texels
+
+    std::u16string many;
+    for (char16_t c = 0x100; c < 0x100 + 2 * perColumn; ++c) many += c;  // two more columns of cells
+    font_->DrawTextW(many, math::Vec2(0, 0), math::Vec2(1, 1), 0, 0xFFFFFFFFu, 0);
+    EXPECT_EQ(font_->GetTextureWidth(), 128);  // 2 x 36 + 52 texels
+    for (char16_t c = 0x200; c < 0x200 + perColumn; ++c) many += c;
+    font_->DrawTextW(many, math::Vec2(0, 0), math::Vec2(1, 1), 0, 0xFFFFFFFFu, 0);
+    EXPECT_EQ(font_->GetTextureWidth(), 256);
+    ClearFrame();
+    font_->DrawTextW(u"Glyph", at, box, 0, 0xFFFFFFFFu, 0);
+    EXPECT_EQ(Frame(), before) << (border ? "bordered" : "plain");
+  }
+}
+
 TEST_F(DX8FontTest, BorderedTextIsWhiteWithABlackOutlineWhateverTheColour) {
   font_->SetBorder(true);
   font_->Resize("DejaVu Sans", 0, 24, 400, 1);

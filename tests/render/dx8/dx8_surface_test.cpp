@@ -1,9 +1,12 @@
 // Image files through the resource manager to textures, drawn and read back.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "core/files/resman.h"
+#include "platform/d3dx/d3dx8.h"
 #include "render/device/image.h"
 #include "render/dx8/dx8_surface.h"
 #include "render/graphics_fixture.h"
@@ -84,6 +87,58 @@ TEST_F(SurfaceTest, KeepsTheSourceSizeWithAWholeMipChain) {
   EXPECT_EQ(surface->GetHeight(), 50u);
   EXPECT_EQ(surface->GetFormat(), D3DFMT_A8R8G8B8);
   EXPECT_EQ(surface->GetTexture()->GetLevelCount(), 7u);  // 100 x 50 down to 1 x 1
+}
+
+// Each level's bytes, the top level first.
+std::vector<std::vector<uint8_t>> LevelsOf(IDirect3DTexture8* texture) {
+  std::vector<std::vector<uint8_t>> levels;
+  for (DWORD level = 0; level < texture->GetLevelCount(); ++level) {
+    D3DSURFACE_DESC desc{};
+    D3DLOCKED_RECT locked{};
+    texture->GetLevelDesc(level, &desc);
+    if (FAILED(texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY))) return {};
+    const auto* bytes = static_cast<const uint8_t*>(locked.pBits);
+    levels.emplace_back(bytes, bytes + size_t(locked.Pitch) * desc.Height);
+    texture->UnlockRect(level);
+  }
+  return levels;
+}
+
+// A picture bound while the stage does not filter between levels holds its
+// top level alone; bound once the stage does, it gets the levels the loader
+// fills when asked for all of them.
+TEST_F(SurfaceTest, LowerLevelsAreFilledWhenFirstBoundToBeSampled) {
+  const std::string path = image_files::Folder("levels") + "noise.png";
+  std::vector<uint32_t> noise(24 * 10);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+  ASSERT_TRUE(image_files::WritePng(path, 24, 10, noise));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  IDirect3DTexture8* eager = nullptr;
+  ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(graphics_->GetDevice(), file.data(), UINT(file.size()), D3DX_DEFAULT,
+                                                D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                                D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &eager),
+            D3D_OK);
+  const std::vector<std::vector<uint8_t>> filled = LevelsOf(eager);
+  eager->Release();
+  ASSERT_EQ(filled.size(), 5u);  // 24 x 10 down to 1 x 1
+
+  std::unique_ptr<Image> image(graphics_->LoadImageA(path));
+  ASSERT_NE(image, nullptr);
+  auto* texture = static_cast<IDirect3DTexture8*>(SurfaceOf(path)->GetTexture());
+  IDirect3DDevice8* device = graphics_->GetDevice();
+  device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
+  graphics_->SetTexture(0, image.get());
+  std::vector<std::vector<uint8_t>> levels = LevelsOf(texture);
+  ASSERT_EQ(levels.size(), filled.size());
+  EXPECT_EQ(levels[0], filled[0]);
+  for (size_t level = 1; level < levels.size(); ++level)
+    EXPECT_EQ(levels[level], std::vector<uint8_t>(levels[level].size(), 0)) << level;
+
+  device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
+  graphics_->SetTexture(0, image.get());
+  EXPECT_EQ(LevelsOf(texture), filled);
+  device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);
 }
 
 TEST_F(SurfaceTest, SquareOnlyDevicesGetTheNextPowerOfTwoUpToFiveHundredTwelve) {
