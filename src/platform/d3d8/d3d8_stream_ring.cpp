@@ -10,8 +10,9 @@
 namespace platform::d3d8 {
 namespace {
 
-// Each half holds a frame's worth of a large room's sprites before it wraps.
-constexpr size_t kInitialCapacity = size_t{4} << 20;
+// A title's frame fits a half; a room's doubles it a few times while it warms
+// up, and the driver's copy of the ring stays as large as the frames drawn.
+constexpr size_t kInitialCapacity = size_t{256} << 10;
 // Vertex attributes and 16-bit indices read well from 16-byte boundaries.
 constexpr size_t kAlignment = 16;
 
@@ -36,6 +37,7 @@ void StreamRing::Fence(int half) {
 }
 
 void StreamRing::FrameEnded() {
+  frameBytes_ = 0;
   for (int half = 0; half < 2; ++half)
     if (unfenced_[half]) Fence(half);
 }
@@ -63,6 +65,8 @@ bool StreamRing::Reserve(size_t size) {
   const size_t half = capacity_ / 2;
   const int current = head_ < half ? 0 : 1;
   if (head_ + size <= half * (current + 1)) return true;
+  // A frame that outgrows a half would wait for its own draws at each turn.
+  if (frameBytes_ + size > half) return Grow(frameBytes_ + size);
   // Leaving a half: a fence at the frame's end marks its last draw. The other
   // half is written again only once the draws of its previous turn are done,
   // frames ago, so the wait is rarely felt; only a frame that fills a whole
@@ -94,6 +98,7 @@ bool StreamRing::Put(const void* data, size_t size, size_t* offset) {
   glUnmapBuffer(GL_ARRAY_BUFFER);
   *offset = head_;
   head_ += size;
+  frameBytes_ += size;
   return true;
 }
 
