@@ -44,8 +44,9 @@ double ClampPpem(double ppem) { return std::clamp(ppem, 1.0, kMaxPixelsPerEm); }
 
 }  // namespace
 
-Font::Font(Library library, FT_Face face, const FontFile& file, int height, int width, int weight)
-    : Object(ObjectKind::kFont), library_(std::move(library)), face_(face), path_(file.path) {
+Font::Font(Library library, std::shared_ptr<const FontBytes> bytes, FT_Face face, const FontFile& file, int height,
+           int width, int weight)
+    : Object(ObjectKind::kFont), library_(std::move(library)), bytes_(std::move(bytes)), face_(face), path_(file.path) {
   const double em = face->units_per_EM > 0 ? face->units_per_EM : 1000.0;
   const VerticalMetrics v = MetricsOf(face);
   const double cellUnits = v.ascent + v.descent;
@@ -107,10 +108,12 @@ HFONT CreateFontA(int height, int width, int, int, int weight, DWORD, DWORD, DWO
   const platform::gdi::FontFile* file = platform::gdi::FindFontFile(face ? face : "", asked);
   platform::gdi::Library library = platform::gdi::SharedLibrary();
   if (!file || !library) return nullptr;
+  std::shared_ptr<const platform::gdi::FontBytes> bytes = platform::gdi::FontBytes::Share(file->path);
   FT_Face ftFace = nullptr;
-  if (FT_New_Face(library.get(), file->path.c_str(), 0, &ftFace) != 0) return nullptr;
+  if (!bytes || FT_New_Memory_Face(library.get(), bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &ftFace) != 0)
+    return nullptr;
   FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE);
-  auto* font = new Font(library, ftFace, *file, height, width, asked);
+  auto* font = new Font(library, std::move(bytes), ftFace, *file, height, width, asked);
   platform::gdi::Track(font);
   return reinterpret_cast<HFONT>(static_cast<platform::gdi::Object*>(font));
 }

@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include "platform/gdi/gdi_font.h"
+#include "platform/gdi/gdi_font_bytes.h"
 #include "platform/memory/zeroed_buffer.h"
 
 namespace platform::gdi {
@@ -46,7 +47,9 @@ void Track(Object* object);
 
 class Font : public Object {
  public:
-  Font(Library library, FT_Face face, const FontFile& file, int height, int width, int weight);
+  // The face reads `bytes`, which the font keeps alive.
+  Font(Library library, std::shared_ptr<const FontBytes> bytes, FT_Face face, const FontFile& file, int height,
+       int width, int weight);
   ~Font() override;
 
   const std::string& path() const { return path_; }
@@ -66,6 +69,7 @@ class Font : public Object {
   bool Load(uint32_t code);
 
   Library library_;
+  std::shared_ptr<const FontBytes> bytes_;
   FT_Face face_;
   std::string path_;
   int cellHeight_ = 0;

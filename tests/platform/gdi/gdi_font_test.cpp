@@ -321,3 +321,31 @@ TEST_F(GdiFontTest, OnlySane32BitSectionsAreMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mappings of the file in this process.
+int Mappings(const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  int count = 0;
+  for (std::string line; std::getline(maps, line);)
+    count += line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0;
+  return count;
+}
+
+TEST_F(GdiFontTest, FontsOfOneFileShareOneMappingOfIt) {
+  const std::string path = FontPath("DejaVuSans.ttf");
+  std::vector<HFONT> fonts;
+  for (int height : {10, 14, 20, 32}) fonts.push_back(MakeFont("DejaVu Sans", height));
+  for (HFONT font : fonts) ASSERT_NE(font, nullptr);
+  EXPECT_EQ(Mappings(path), 1);
+  for (HFONT font : fonts) {
+    Canvas canvas(64, 48);
+    Draw(canvas, font, u"Ag");
+    EXPECT_GT(canvas.Ink(), 0) << "each size still draws";
+  }
+  for (HFONT font : fonts) EXPECT_TRUE(DeleteObject(font));
+  EXPECT_EQ(Mappings(path), 0) << "unmapped with the last font";
+}
+
+}  // namespace
