@@ -422,6 +422,13 @@ void sprite_instance::do_something(Timer* timer) {
   }
 }
 
+void sprite_instance::tear_down() {
+  counted_ptr<movie> hold(this);
+  display_list_.tear_down();
+  movie::tear_down();
+  context_.clear();
+}
+
 void sprite_instance::on_event_load() {
   counted_ptr<movie> hold(this);
   run_frame_tags(0, false);
