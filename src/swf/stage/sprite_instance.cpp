@@ -397,6 +397,7 @@ movie* sprite_instance::find_target(const char* target_name) {
 
 bool sprite_instance::on_event(event_id event) {
   counted_ptr<movie> hold(this);
+  const int32_t stack = context_.stack_size();
   bool ran = false;
   as_variant handler;
   if (event_handlers.get(event, &handler)) {
@@ -408,6 +409,9 @@ bool sprite_instance::on_event(event_id event) {
     call_method0(handler, &context_, this);
     ran = true;
   }
+  // As after a frame's actions: what the handlers left on the stack is theirs
+  // alone, else a handler run each frame would grow it for good.
+  context_.drop(context_.stack_size() - stack);
   return ran;
 }
 
