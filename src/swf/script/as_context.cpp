@@ -37,6 +37,25 @@ const as_variant& native_call::arg(int i) const {
 
 as_context::as_context(movie* owner) : target(owner), owner_(owner) {}
 
+void as_context::clear() {
+  // The values go only once every store is empty: the last hold on a clip
+  // runs its unload handlers, and they may read this context.
+  dyn_array<as_variant> going;
+  going.swap(stack);
+  going.push_back(below_bottom_);
+  below_bottom_.set_undefined();
+  for (as_variant& value : global_registers) {
+    going.push_back(value);
+    value.set_undefined();
+  }
+  for (const as_variant& value : local_registers) going.push_back(value);
+  local_registers.clear();
+  for (const auto& slot : variables) going.push_back(slot.value);
+  variables.clear();
+  for (const local_slot& slot : local_frames) going.push_back(slot.value);
+  local_frames.clear();
+}
+
 as_variant& as_context::top(int n) {
   const int index = stack.size() - 1 - n;
   if (n < 0 || index < 0) {

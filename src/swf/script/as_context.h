@@ -79,6 +79,8 @@ class as_context {
   movie* find_target(const as_variant& value) const;
 
   movie* owner() const { return owner_; }
+  // Drops every value: the stack, the registers, the variables and locals.
+  void clear();
 
   dyn_array<as_variant> stack;
   as_variant global_registers[4];

@@ -158,6 +158,10 @@ class movie : public scriptable {
   virtual void do_something(Timer* timer);
   virtual void on_event_load() { on_event(event_id{swf_event::LOAD, 0}); }
   virtual void call_frame(const as_variant& frame) { (void)frame; }
+  // Lets go, for good, of the values scripts left in this instance and in
+  // what it contains, once its movie is going: a value leading back to the
+  // instance would otherwise keep it alive for ever.
+  virtual void tear_down() { event_handlers.clear(); }
   virtual float get_time() { return 0.0f; }
   virtual void clone_character(const char* name, const char* new_name, int at_depth) {
     (void)name, (void)new_name, (void)at_depth;

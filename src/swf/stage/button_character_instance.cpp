@@ -170,4 +170,10 @@ void button_character_instance::set_member(const small_string& name, const as_va
   }
 }
 
+void button_character_instance::tear_down() {
+  for (counted_ptr<movie>& instance : record_instances_)
+    if (instance) instance->tear_down();
+  movie::tear_down();
+}
+
 }  // namespace swf

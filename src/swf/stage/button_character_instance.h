@@ -30,6 +30,7 @@ class button_character_instance : public movie {
   const character_definition* get_container_definition() override;
   movie* find_mouse_target(float x, float y) override;
   void on_button_event(event_id event) override;
+  void tear_down() override;
 
   int get_mouse_state_value() const { return mouse_state_; }
   // The instance of record i, or null when the movie lacks its character.

@@ -180,4 +180,10 @@ void display_list::clear() {
   entries_.clear();
 }
 
+void display_list::tear_down() {
+  dyn_array<display_entry> leaving = entries_;
+  clear();
+  for (display_entry& entry : leaving) entry.character->tear_down();
+}
+
 }  // namespace swf

@@ -41,6 +41,8 @@ class display_list {
   movie* find_by_name_nocase(const char* name) const;
   // Tells every child it unloads, then lets them go.
   void clear();
+  // Clears, then tears each child down once its unload has run.
+  void tear_down();
 
   int size() const { return entries_.size(); }
   movie* at(int i) const { return entries_[i].character.get(); }

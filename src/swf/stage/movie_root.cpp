@@ -12,7 +12,7 @@ movie_root::movie_root(movie_def_impl* definition) : definition_(definition) {
 }
 
 void movie_root::on_last_release() {
-  if (root_) root_->unload_children();
+  if (root_) root_->tear_down();
 }
 
 movie_root::~movie_root() {

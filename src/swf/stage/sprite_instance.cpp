@@ -397,6 +397,7 @@ movie* sprite_instance::find_target(const char* target_name) {
 
 bool sprite_instance::on_event(event_id event) {
   counted_ptr<movie> hold(this);
+  const int32_t stack = context_.stack_size();
   bool ran = false;
   as_variant handler;
   if (event_handlers.get(event, &handler)) {
@@ -408,6 +409,9 @@ bool sprite_instance::on_event(event_id event) {
     call_method0(handler, &context_, this);
     ran = true;
   }
+  // As after a frame's actions: what the handlers left on the stack is theirs
+  // alone, else a handler run each frame would grow it for good.
+  context_.drop(context_.stack_size() - stack);
   return ran;
 }
 
@@ -420,6 +424,13 @@ void sprite_instance::do_something(Timer* timer) {
   } else {
     log_error("error in call_method(): method is not a function\n");
   }
+}
+
+void sprite_instance::tear_down() {
+  counted_ptr<movie> hold(this);
+  display_list_.tear_down();
+  movie::tear_down();
+  context_.clear();
 }
 
 void sprite_instance::on_event_load() {

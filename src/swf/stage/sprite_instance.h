@@ -72,6 +72,7 @@ class sprite_instance : public movie {
   void do_something(Timer* timer) override;
   void on_event_load() override;
   void call_frame(const as_variant& frame_value) override;
+  void tear_down() override;
   float get_time() override;
   void clone_character(const char* source_name, const char* new_name, int at_depth) override;
   void run_frame_tags(int frame, bool state_only) override;

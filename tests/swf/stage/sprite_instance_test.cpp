@@ -42,6 +42,8 @@ TEST(SpriteInstance, StepsOneFrameAFrameTimeAndLoops) {
   swf::movie* spinner = player.Child("spinner");
   ASSERT_NE(spinner, nullptr);
   EXPECT_EQ(spinner->get_frame_index(), 1) << "the spinner kept its own timeline through the loop (4 mod 3)";
+  EXPECT_EQ(dynamic_cast<swf::sprite_instance&>(*spinner).context().stack_size(), 0)
+      << "what each enter handler left on the stack went with it";
 }
 
 TEST(SpriteInstance, TakesAtMostOneFrameAStepAndKeepsTheRemainder) {

@@ -1,10 +1,14 @@
 // Movies built to take the player down: scripts that run while their movie is
-// destroyed, and buttons that contain themselves.
+// destroyed, clips that scripts make hold themselves, and buttons that
+// contain themselves.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "swf/base/weak_handle.h"
+#include "swf/stage/button_character_instance.h"
 #include "swf/stage_player.h"
 
 namespace {
@@ -20,6 +24,28 @@ TEST(Teardown, UnloadHandlersThatReachTheClipsGoingRunOnceAndReturn) {
   player.Close();
   EXPECT_EQ(player.TakeTraces(), (Lines{"root:_root", "parent:_root", "name:child"}))
       << "each unload handler once, reaching the root that is going";
+  EXPECT_EQ(PlayerLogCapture::ErrorCount(), 0);
+}
+
+TEST(Teardown, ClipsThatScriptsMadeHoldThemselvesGoWithTheirMovie) {
+  StagePlayer player("teardown_cycles.swf");
+  player.Step(0);
+  player.Step(0.1f);
+  auto* button = dynamic_cast<swf::button_character_instance*>(player.Child("pressed"));
+  ASSERT_NE(button, nullptr);
+  const std::vector<std::pair<const char*, swf::movie*>> clips = {
+      {"child", player.Child("child")},
+      {"keeper", player.Child("keeper")},
+      {"sprite in the button", button->record_instance(0)},
+      {"root", player.sprite()}};
+  std::vector<swf::weak_handle<swf::movie>> handles;
+  for (const auto& [name, clip] : clips) {
+    ASSERT_NE(clip, nullptr) << name;
+    handles.emplace_back(clip);
+  }
+  player.Close();
+  EXPECT_EQ(player.TakeTraces(), (Lines{"unload"})) << "the unload handler runs before its clip goes";
+  for (size_t i = 0; i < clips.size(); ++i) EXPECT_EQ(handles[i].get(), nullptr) << clips[i].first;
   EXPECT_EQ(PlayerLogCapture::ErrorCount(), 0);
 }
 
