@@ -22,6 +22,7 @@ if(VANTOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   if(VANTOR_FUZZ)
     # Coverage for the fuzzer in every library; only the targets link its main.
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    add_compile_options(-fsanitize=fuzzer-no-link
+      -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/coverage_ignore.txt)
   endif()
 endif()
