@@ -3,13 +3,8 @@
 #include <algorithm>
 #include <new>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
-
 #include "platform/video/avi_stream.h"
+#include "platform/video/ffmpeg_library.h"
 
 namespace platform::vfw {
 
@@ -39,26 +34,27 @@ FrameDecoder::FrameDecoder(AviStream* stream) : stream_(stream) {
 }
 
 FrameDecoder::~FrameDecoder() {
-  sws_freeContext(scaler_);
-  av_packet_free(&packet_);
-  av_frame_free(&frame_);
-  avcodec_free_context(&codec_);
+  Ffmpeg()->sws_freeContext(scaler_);
+  Ffmpeg()->av_packet_free(&packet_);
+  Ffmpeg()->av_frame_free(&frame_);
+  Ffmpeg()->avcodec_free_context(&codec_);
   stream_->Release();
 }
 
 bool FrameDecoder::OpenCodec() {
   const AVStream& stream = stream_->Stream();
-  const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+  const AVCodec* codec = Ffmpeg()->avcodec_find_decoder(stream.codecpar->codec_id);
   if (!codec) return false;
-  codec_ = avcodec_alloc_context3(codec);
-  frame_ = av_frame_alloc();
-  packet_ = av_packet_alloc();
-  if (!codec_ || !frame_ || !packet_ || avcodec_parameters_to_context(codec_, stream.codecpar) < 0) return false;
+  codec_ = Ffmpeg()->avcodec_alloc_context3(codec);
+  frame_ = Ffmpeg()->av_frame_alloc();
+  packet_ = Ffmpeg()->av_packet_alloc();
+  if (!codec_ || !frame_ || !packet_ || Ffmpeg()->avcodec_parameters_to_context(codec_, stream.codecpar) < 0)
+    return false;
   codec_->thread_count = 1;  // the engine starts no thread of its own
   codec_->pkt_timebase = stream.time_base;
-  const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec->id);
+  const AVCodecDescriptor* descriptor = Ffmpeg()->avcodec_descriptor_get(codec->id);
   intraOnly_ = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
-  return avcodec_open2(codec_, codec, nullptr) == 0;
+  return Ffmpeg()->avcodec_open2(codec_, codec, nullptr) == 0;
 }
 
 BITMAPINFOHEADER* FrameDecoder::FrameAt(LONG position) {
@@ -66,7 +62,7 @@ BITMAPINFOHEADER* FrameDecoder::FrameAt(LONG position) {
   if (position == shown_) return Header();
   if (position < next_) {
     if (!stream_->SeekBefore(position)) return nullptr;
-    avcodec_flush_buffers(codec_);
+    Ffmpeg()->avcodec_flush_buffers(codec_);
     draining_ = false;
     next_ = position;
   }
@@ -81,7 +77,7 @@ BITMAPINFOHEADER* FrameDecoder::FrameAt(LONG position) {
 }
 
 FrameDecoder::Step FrameDecoder::ReceiveFrame(int64_t position) {
-  int result = avcodec_receive_frame(codec_, frame_);
+  int result = Ffmpeg()->avcodec_receive_frame(codec_, frame_);
   if (result == AVERROR(EAGAIN)) return Step::kGoOn;
   if (result < 0) return Step::kMissing;
   int64_t at = frame_->best_effort_timestamp != AV_NOPTS_VALUE ? frame_->best_effort_timestamp : frame_->pts;
@@ -92,7 +88,7 @@ FrameDecoder::Step FrameDecoder::ReceiveFrame(int64_t position) {
   } else if (at > position) {
     step = Step::kMissing;
   }
-  av_frame_unref(frame_);
+  Ffmpeg()->av_frame_unref(frame_);
   return step;
 }
 
@@ -101,7 +97,7 @@ FrameDecoder::Step FrameDecoder::SendPacket(int64_t position) {
   if (!stream_->ReadPacket(packet_)) {
     // The end of the file: the decoder gives up what it still holds.
     draining_ = true;
-    avcodec_send_packet(codec_, nullptr);
+    Ffmpeg()->avcodec_send_packet(codec_, nullptr);
     return Step::kGoOn;
   }
   if (packet_->pts == AV_NOPTS_VALUE) packet_->pts = next_;
@@ -111,21 +107,22 @@ FrameDecoder::Step FrameDecoder::SendPacket(int64_t position) {
   if (intraOnly_ && at > position) {
     step = Step::kMissing;  // the frame asked for has no packet of its own
   } else if (!intraOnly_ || at == position) {
-    if (avcodec_send_packet(codec_, packet_) < 0 && at >= position) step = Step::kMissing;
+    if (Ffmpeg()->avcodec_send_packet(codec_, packet_) < 0 && at >= position) step = Step::kMissing;
   }
-  av_packet_unref(packet_);
+  Ffmpeg()->av_packet_unref(packet_);
   return step;
 }
 
 bool FrameDecoder::Convert(const AVFrame& frame) {
   if (frame.width <= 0 || frame.height <= 0 || frame.format < 0) return false;
   const int width = static_cast<int>(stream_->Width()), height = static_cast<int>(stream_->Height());
-  scaler_ = sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
-                                 height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  scaler_ = Ffmpeg()->sws_getCachedContext(scaler_, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                                           width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_) return false;
   uint8_t* target[4] = {reinterpret_cast<uint8_t*>(scratch_.data()), nullptr, nullptr, nullptr};
   int targetStride[4] = {width * 4, 0, 0, 0};
-  if (sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, target, targetStride) != height) return false;
+  if (Ffmpeg()->sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, target, targetStride) != height)
+    return false;
   // The DIB keeps its rows bottom-up, its pixels 0x00RRGGBB.
   for (int y = 0; y < height; ++y) {
     const uint32_t* from = scratch_.data() + static_cast<size_t>(y) * width;

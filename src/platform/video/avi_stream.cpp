@@ -4,9 +4,7 @@
 #include <climits>
 #include <cstring>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include "platform/video/ffmpeg_library.h"
 
 namespace platform::vfw {
 namespace {
@@ -18,7 +16,10 @@ HRESULT AviStream::Open(const std::string& path, LONG number, AviStream** out) {
   *out = nullptr;
   auto* stream = new AviStream();
   HRESULT result = AVIERR_FILEOPEN;
-  if (avformat_open_input(&stream->format_, path.c_str(), av_find_input_format("avi"), nullptr) == 0) {
+  if (!Ffmpeg()) {
+    result = AVIERR_ERROR;
+  } else if (Ffmpeg()->avformat_open_input(&stream->format_, path.c_str(), Ffmpeg()->av_find_input_format("avi"),
+                                          nullptr) == 0) {
     result = stream->Describe(number);
   }
   if (FAILED(result)) {
@@ -29,7 +30,9 @@ HRESULT AviStream::Open(const std::string& path, LONG number, AviStream** out) {
   return AVIERR_OK;
 }
 
-AviStream::~AviStream() { avformat_close_input(&format_); }
+AviStream::~AviStream() {
+  if (format_) Ffmpeg()->avformat_close_input(&format_);
+}
 
 ULONG AviStream::Release() {
   ULONG left = --references_;
@@ -68,11 +71,11 @@ HRESULT AviStream::Describe(LONG number) {
 }
 
 bool AviStream::IndexHoldsEveryFrame(int64_t frames) const {
-  const int entries = avformat_index_get_entries_count(stream_);
+  const int entries = Ffmpeg()->avformat_index_get_entries_count(stream_);
   if (entries < frames) return false;
-  const int64_t fileSize = avio_size(format_->pb);
+  const int64_t fileSize = Ffmpeg()->avio_size(format_->pb);
   for (int i = 0; i < entries; ++i) {
-    const AVIndexEntry* entry = avformat_index_get_entry(stream_, i);
+    const AVIndexEntry* entry = Ffmpeg()->avformat_index_get_entry(stream_, i);
     if (!entry || entry->pos < 0 || entry->pos + entry->size > fileSize) return false;
   }
   return true;
@@ -80,24 +83,24 @@ bool AviStream::IndexHoldsEveryFrame(int64_t frames) const {
 
 LONG AviStream::SampleToTime(LONG sample) const {
   if (sample < 0) return -1;
-  int64_t ms = av_rescale_rnd(sample, 1000LL * stream_->time_base.num, stream_->time_base.den, AV_ROUND_DOWN);
+  int64_t ms = Ffmpeg()->av_rescale_rnd(sample, 1000LL * stream_->time_base.num, stream_->time_base.den, AV_ROUND_DOWN);
   return static_cast<LONG>(std::min<int64_t>(ms, INT_MAX));
 }
 
 bool AviStream::ReadPacket(AVPacket* packet) {
-  while (av_read_frame(format_, packet) >= 0) {
+  while (Ffmpeg()->av_read_frame(format_, packet) >= 0) {
     if (packet->stream_index == stream_->index) {
       if (packet->pts != AV_NOPTS_VALUE) packet->pts -= start_;
       if (packet->dts != AV_NOPTS_VALUE) packet->dts -= start_;
       return true;
     }
-    av_packet_unref(packet);
+    Ffmpeg()->av_packet_unref(packet);
   }
   return false;
 }
 
 bool AviStream::SeekBefore(int64_t frame) {
-  return av_seek_frame(format_, stream_->index, frame + start_, AVSEEK_FLAG_BACKWARD) >= 0;
+  return Ffmpeg()->av_seek_frame(format_, stream_->index, frame + start_, AVSEEK_FLAG_BACKWARD) >= 0;
 }
 
 }  // namespace platform::vfw

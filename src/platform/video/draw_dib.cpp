@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 #include "platform/gdi/gdi_internal.h"
+#include "platform/video/ffmpeg_library.h"
 
 namespace platform::vfw {
 namespace {
@@ -22,7 +19,9 @@ bool Inside(const Area& area, int64_t width, int64_t height) {
 }
 }  // namespace
 
-DrawDib::~DrawDib() { sws_freeContext(scaler_); }
+DrawDib::~DrawDib() {
+  if (scaler_) Ffmpeg()->sws_freeContext(scaler_);
+}
 
 bool DrawDib::Draw(gdi::Bitmap& target, const Area& to, const BITMAPINFOHEADER& header, const uint8_t* bits,
                    const Area& from) {
@@ -60,15 +59,18 @@ void DrawDib::Gather(const BITMAPINFOHEADER& header, const uint8_t* bits, const 
 }
 
 bool DrawDib::Scale(const Area& from, const Area& to) {
-  scaler_ = sws_getCachedContext(scaler_, from.width, from.height, AV_PIX_FMT_BGR0, to.width, to.height,
-                                 AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  // Copies of the same size need no scaler, so only scaling loads FFmpeg.
+  const FfmpegCalls* ffmpeg = Ffmpeg();
+  if (!ffmpeg) return false;
+  scaler_ = ffmpeg->sws_getCachedContext(scaler_, from.width, from.height, AV_PIX_FMT_BGR0, to.width, to.height,
+                                        AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!scaler_) return false;
   scaled_.resize(static_cast<size_t>(to.width) * to.height);
   const uint8_t* source[4] = {reinterpret_cast<const uint8_t*>(source_.data()), nullptr, nullptr, nullptr};
   const int sourceStride[4] = {from.width * 4, 0, 0, 0};
   uint8_t* target[4] = {reinterpret_cast<uint8_t*>(scaled_.data()), nullptr, nullptr, nullptr};
   const int targetStride[4] = {to.width * 4, 0, 0, 0};
-  return sws_scale(scaler_, source, sourceStride, 0, from.height, target, targetStride) == to.height;
+  return ffmpeg->sws_scale(scaler_, source, sourceStride, 0, from.height, target, targetStride) == to.height;
 }
 
 }  // namespace platform::vfw

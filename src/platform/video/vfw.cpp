@@ -4,10 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include "platform/video/avi_frame_decoder.h"
 #include "platform/video/avi_stream.h"
 #include "platform/video/vfw_testing.h"
@@ -16,11 +12,7 @@ namespace {
 int initDepth = 0;
 }  // namespace
 
-void AVIFileInit() {
-  // The engine reports its own failures; FFmpeg's remarks on damaged files
-  // would only clutter the console.
-  if (initDepth++ == 0) av_log_set_level(AV_LOG_QUIET);
-}
+void AVIFileInit() { ++initDepth; }
 
 void AVIFileExit() {
   if (initDepth > 0) --initDepth;

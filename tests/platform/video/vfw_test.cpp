@@ -244,4 +244,43 @@ TEST(DrawDibTest, CopiesUprightScalesAndClips) {
   EXPECT_TRUE(DrawDibClose(drawDib));
 }
 
+// Each in a process of its own, where nothing has loaded FFmpeg yet.
+class FfmpegLoadingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// Exits with 0 when a copy of the same size leaves FFmpeg unloaded and
+// scaling loads it.
+void CopyThenScale() {
+  std::vector<uint32_t> dib = QuadrantDib(4);
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+  HDRAWDIB drawDib = DrawDibOpen();
+  Section same(4, 4), larger(8, 8);
+  DrawDibDraw(drawDib, same.dc(), 0, 0, 4, 4, header, header + 1, 0, 0, 4, 4, 0);
+  if (platform::testing::FfmpegLoaded()) std::exit(1);
+  if (!DrawDibDraw(drawDib, larger.dc(), 0, 0, 8, 8, header, header + 1, 0, 0, 4, 4, 0)) std::exit(2);
+  std::exit(platform::testing::FfmpegLoaded() ? 0 : 3);
+}
+
+TEST_F(FfmpegLoadingTest, ACopyOfTheSameSizeDoesNotLoadItAndScalingDoes) {
+  EXPECT_EXIT(CopyThenScale(), ::testing::ExitedWithCode(0), "");
+}
+
+// Exits with 0 when opening the clip at `path` loads FFmpeg, which was not loaded before.
+void OpenStream(const std::string& path) {
+  if (platform::testing::FfmpegLoaded()) std::exit(1);
+  AVIFileInit();
+  PAVISTREAM stream = nullptr;
+  if (AVIStreamOpenFromFileA(&stream, path.c_str(), streamtypeVIDEO, 0, OF_READ, nullptr) != AVIERR_OK) std::exit(2);
+  std::exit(platform::testing::FfmpegLoaded() ? 0 : 3);
+}
+
+TEST_F(FfmpegLoadingTest, OpeningAStreamLoadsIt) {
+  TempFolder folder;
+  const std::string path = (folder.Path() / "clip.avi").string();
+  ASSERT_TRUE(avi_writer::WriteFile(path, avi_writer::Write(TwoBandClip(8, 8, 2))));
+  EXPECT_EXIT(OpenStream(path), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
