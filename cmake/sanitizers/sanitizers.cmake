@@ -22,7 +22,12 @@ if(VANTOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   if(VANTOR_FUZZ)
     # Coverage for the fuzzer in every library; only the targets link its main.
-    add_compile_options(-fsanitize=fuzzer-no-link
-      -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/coverage_ignore.txt)
+    set(coverage_ignore ${CMAKE_CURRENT_LIST_DIR}/coverage_ignore.txt)
+    add_compile_options(-fsanitize=fuzzer-no-link -fsanitize-coverage-ignorelist=${coverage_ignore})
+    # The list's digest in the flags, so that editing the list rebuilds what
+    # it applies to (the compiler reads it, but no build rule names it).
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${coverage_ignore})
+    file(MD5 ${coverage_ignore} coverage_ignore_digest)
+    add_compile_definitions(VANTOR_COVERAGE_IGNORE=${coverage_ignore_digest})
   endif()
 endif()

@@ -2,7 +2,9 @@
 // header, floor, barriers and rival start, and the level data beside them.
 // The input is the level file, optionally followed by a line "--data" and the
 // text of "level/level_data.lua" (else a fixed entry for the level is used).
-// The board is loaded, ticked, saved and loaded again from what it wrote.
+// The board is loaded, ticked, saved and loaded again from what it wrote. A
+// file that does not load leaves the same fall-back board for every such
+// input: its loading is the finding, so it is neither played nor saved.
 #include <unistd.h>
 
 #include <cstddef>
@@ -64,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteText("level/level_data.lua", mark == std::string::npos ? kDefaultData : input.substr(mark + kDataMark.size()));
   {
     QORWell board(nullptr);
-    board.LoadLevel("level/room.lua");
+    if (!board.LoadLevel("level/room.lua")) return 0;
     for (int i = 0; i < 3; ++i) board.Tick(0.05f);
     board.Save(fuzz::ScratchPath("level/room.lua"));
   }
