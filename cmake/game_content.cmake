@@ -100,25 +100,47 @@ foreach(source ${language_sources})
   list(APPEND content_outputs ${VANTOR_DATA}/lang/${language}.lang)
 endforeach()
 
-# The generator knows its files and makes again only those older than itself,
-# so it runs on every build and a warm run costs a moment.
-add_custom_target(game_sounds
-  COMMAND ${VANTOR_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_sounds.py ${VANTOR_DATA}/sounds
-  VERBATIM)
+# The generators that write many files run as build steps, each ending in a
+# stamp under content/ in the build folder: CMake runs a step again only when
+# its generator or the generator's input is newer than the stamp, and the
+# generator then remakes only files older than itself (or than their input).
+set(VANTOR_STAMPS ${CMAKE_BINARY_DIR}/content)
+file(MAKE_DIRECTORY ${VANTOR_STAMPS})
 
-# The images of the sprite sets and panels, drawn by ImageMagick; the script
-# keeps what is newer than itself.
-add_custom_target(game_images
-  COMMAND ${CMAKE_SOURCE_DIR}/tools/make_images.sh ${VANTOR_CONVERT} ${VANTOR_DATA}
+# The sounds, synthesised.
+add_custom_command(OUTPUT ${VANTOR_STAMPS}/sounds.stamp
+  COMMAND ${VANTOR_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_sounds.py ${VANTOR_DATA}/sounds
+  COMMAND ${CMAKE_COMMAND} -E touch ${VANTOR_STAMPS}/sounds.stamp
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_sounds.py
+  COMMENT "Making the sounds"
   VERBATIM)
+list(APPEND content_outputs ${VANTOR_STAMPS}/sounds.stamp)
+
+# The images of the sprite sets and panels, drawn by ImageMagick: the
+# script's own pictures and each part of tools/images/, a step each.
+file(GLOB image_parts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/images/*.sh)
+foreach(part ${CMAKE_SOURCE_DIR}/tools/make_images.sh ${image_parts})
+  get_filename_component(part_name ${part} NAME_WE)
+  add_custom_command(OUTPUT ${VANTOR_STAMPS}/images_${part_name}.stamp
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/make_images.sh ${VANTOR_CONVERT} ${VANTOR_DATA} ${part}
+    COMMAND ${CMAKE_COMMAND} -E touch ${VANTOR_STAMPS}/images_${part_name}.stamp
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_images.sh ${part}
+    COMMENT "Drawing the pictures of ${part_name}"
+    VERBATIM)
+  list(APPEND content_outputs ${VANTOR_STAMPS}/images_${part_name}.stamp)
+endforeach()
 
 # The levels written from their text maps (tools/levels/), and their entries
-# in the level data below the hand-written ones; the writer remakes only
-# levels older than itself or their map.
-add_custom_target(game_levels
+# in the level data below the hand-written ones. The maps' folder is an input
+# too: a map added or removed changes the level data.
+file(GLOB level_maps CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/levels/*.map)
+add_custom_command(OUTPUT ${VANTOR_STAMPS}/levels.stamp
   COMMAND ${VANTOR_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_levels.py ${CMAKE_SOURCE_DIR}/tools/levels
           ${VANTOR_DATA}/level
+  COMMAND ${CMAKE_COMMAND} -E touch ${VANTOR_STAMPS}/levels.stamp
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_levels.py ${CMAKE_SOURCE_DIR}/tools/levels ${level_maps}
+  COMMENT "Writing the levels"
   VERBATIM)
+list(APPEND content_outputs ${VANTOR_STAMPS}/levels.stamp)
 
 add_custom_target(game_content ALL DEPENDS ${content_outputs})
-add_dependencies(game_content game_sounds game_images game_levels)

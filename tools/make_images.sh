@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Draws the game's images with ImageMagick into the data folder:
 #
-#     make_images.sh CONVERT DATA_FOLDER
+#     make_images.sh CONVERT DATA_FOLDER [PART]
 #
-# An image newer than the script that draws it is kept, so a warm run does
-# nothing. Animation strips hold their frames side by side, as the sprite sets
-# read them. The board's sheets are drawn by the parts in tools/images/, one
-# file per area, each sourced in turn with draw() at hand.
+# Animation strips hold their frames side by side, as the sprite sets read
+# them. The board's sheets are drawn by the parts in tools/images/, one file
+# per area, each sourced with draw() at hand. PART, when given, is the one
+# part to draw: this script itself (its own pictures) or a file of
+# tools/images/; the build draws each part as a step of its own, run again
+# only when the part or this script has changed. An image newer than the
+# script that draws it is kept.
 set -euo pipefail
 convert=$1
 data=$2
+only=${3:-}
 script=${BASH_SOURCE[0]}
 # The file whose age an image is held against: this script, or the part
 # being sourced when that part is newer.
@@ -29,6 +33,13 @@ draw() {
   "$convert" "$@" "$format:$out.$$.part"
   mv "$out.$$.part" "$out"
 }
+
+if [[ -n "$only" && ! "$only" -ef "$script" ]]; then
+  drawer=$only
+  # shellcheck source=/dev/null
+  source "$only"
+  exit 0
+fi
 
 # A blue gem turning on its axis: four frames of 64 x 64, narrowing and widening.
 gem=()
@@ -171,6 +182,7 @@ digits() {
 digits digits_time.png "#f3d37a" "#4a2a0a"
 digits digits_popup.png "#ffffff" "#1d4a60"
 
+[[ -n "$only" ]] && exit 0
 for part in "$(dirname "$script")"/images/*.sh; do
   [[ -e "$part" ]] || continue
   drawer=$part
