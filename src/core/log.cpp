@@ -14,7 +14,8 @@ const uint32_t kAllOutputs = Log::kToFile | Log::kToHook | Log::kToDebugger;
 }  // namespace
 
 Log::Log() {
-  for (uint32_t& word : routing_) word = kAllOutputs;
+  for (uint32_t level = 0; level < kLevelCount; ++level)
+    routing_[level] = level <= MSG_WARNING ? kAllOutputs | kToTerminal : kAllOutputs;
 }
 
 Log::~Log() { Close(); }
@@ -100,6 +101,10 @@ void Log::Emit(const char* text) {
   if ((routing & kToFile) && file_) {
     std::fputs(text, file_);
     if (flushEachLine) std::fflush(file_);
+  }
+  if ((routing & kToTerminal) && terminal_) {
+    std::fputs(text, terminal_);
+    std::fflush(terminal_);
   }
   if ((routing & kToHook) && hook_) hook_(text);
   if (routing & kToDebugger) OutputDebugStringA(text);

@@ -1,5 +1,6 @@
 // The engine's single log: lines with a level, a call-site prefix and a level
-// tag, routed to the log file, a line hook (the console) and debugger output.
+// tag, routed to the log file, a line hook (the console) and debugger output;
+// warnings and errors go to the terminal (standard output) as well.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,7 @@ class Log {
   static constexpr uint32_t kToFile = 2;
   static constexpr uint32_t kToHook = 4;
   static constexpr uint32_t kToDebugger = 8;
+  static constexpr uint32_t kToTerminal = 16;
 
   using LineHook = void (*)(const char* text);
 
@@ -43,6 +45,8 @@ class Log {
   void Close();
 
   bool IsOpen() const { return file_ != nullptr; }
+  // Where the terminal's lines go: standard output unless a test says otherwise.
+  void SetTerminal(FILE* terminal) { terminal_ = terminal; }
   void SetHook(LineHook hook) { hook_ = hook; }
   LineHook GetHook() const { return hook_; }
 
@@ -55,6 +59,7 @@ class Log {
   void Emit(const char* text);
 
   FILE* file_ = nullptr;
+  FILE* terminal_ = stdout;
   uint32_t routing_[kLevelCount];
   uint32_t currentLevel_ = kNoLine;
   char buffer_[kBufferSize] = {};  // always terminated

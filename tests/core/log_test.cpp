@@ -75,6 +75,39 @@ TEST_F(LogTest, LineBeforeOpenReachesHookAndDebuggerButNotFile) {
   EXPECT_EQ(ReadFile(path_), "f.cpp(3)> late  [MSG_WARNING]\n");
 }
 
+// The terminal shows what needs a player's eye; the file keeps every line.
+TEST_F(LogTest, OnlyWarningsAndErrorsReachTheTerminalAndTheFileKeepsEveryLine) {
+  const std::string terminalPath = path_ + ".terminal";
+  FILE* terminal = std::fopen(terminalPath.c_str(), "w");
+  ASSERT_NE(terminal, nullptr);
+  const struct {
+    uint32_t level;
+    bool shown;
+  } cases[] = {{MSG_FATAL, true}, {MSG_ERROR, true},    {MSG_WARNING, true}, {MSG_INIT, false},
+               {MSG_LOAD, false}, {MSG_COMMENT, false}, {MSG_SCRIPT, false}, {9, false}};
+  {
+    Log log;
+    log.SetTerminal(terminal);
+    log.Open(path_.c_str(), false);
+    for (const auto& c : cases) {
+      log.BeginLine(c.level, "t.cpp", 1);
+      log.WriteString("line at level ").WriteInt(static_cast<int>(c.level));
+      log.EndLine();
+    }
+  }
+  std::fclose(terminal);
+  const std::string file = ReadFile(path_);
+  const std::string shown = ReadFile(terminalPath);
+  std::remove(terminalPath.c_str());
+  for (const auto& c : cases) {
+    const std::string text = "line at level " + std::to_string(c.level);
+    EXPECT_NE(file.find(text), std::string::npos) << text;
+    EXPECT_EQ(shown.find(text) != std::string::npos, c.shown) << text;
+  }
+  // Whole lines, as the file has them.
+  EXPECT_EQ(shown.find("t.cpp(1)> line at level 0  [MSG_FATAL]\n"), 0u) << shown;
+}
+
 TEST_F(LogTest, OpeningTwiceWarnsAndKeepsTheFirstFile) {
   const std::string other = path_ + ".other";
   {

@@ -350,7 +350,8 @@ void* GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
 
-// Debugger output. Here it goes to standard error, unless a test has taken it.
+// Debugger output. No debugger listens here: the text goes nowhere, unless a
+// test has taken it.
 void OutputDebugStringA(const char* text);
 
 struct SDL_Window;

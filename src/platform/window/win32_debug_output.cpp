@@ -1,8 +1,6 @@
 #include "platform/window/win32.h"
 #include "platform/window/win32_testing.h"
 
-#include <cstdio>
-
 namespace {
 std::function<void(const char*)>& DebugSink() {
   static std::function<void(const char*)> sink;
@@ -11,11 +9,7 @@ std::function<void(const char*)>& DebugSink() {
 }  // namespace
 
 void OutputDebugStringA(const char* text) {
-  if (DebugSink()) {
-    DebugSink()(text);
-    return;
-  }
-  std::fputs(text, stderr);
+  if (DebugSink()) DebugSink()(text);
 }
 
 namespace platform::testing {

@@ -10,8 +10,7 @@
 #include "platform/window/win32.h"
 
 namespace platform::testing {
-// Receives every OutputDebugStringA text instead of standard error; an empty
-// function restores standard error.
+// Receives every OutputDebugStringA text; an empty function lets it go nowhere again.
 void SetDebugOutputSink(std::function<void(const char*)> sink);
 
 // The message queue.
