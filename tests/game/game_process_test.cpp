@@ -44,8 +44,10 @@ class GameProcessTest : public ::testing::Test {
     EXPECT_EQ(std::system(command.c_str()), 0);
   }
 
-  // The game on the given display: headless by default.
-  pid_t Start(const std::vector<std::string>& display = {"SDL_VIDEODRIVER=offscreen"}) {
+  // The game on the given display: headless by default. With `output`, its
+  // standard output and error go to the files `output`.out and `output`.err.
+  pid_t Start(const std::vector<std::string>& display = {"SDL_VIDEODRIVER=offscreen"},
+              const std::string& output = "") {
     std::vector<std::string> env = {"XDG_DATA_HOME=" + home_, "XDG_RUNTIME_DIR=" + home_,
                                     "SDL_AUDIODRIVER=dummy", "HOME=" + home_};
     env.insert(env.end(), display.begin(), display.end());
@@ -60,8 +62,10 @@ class GameProcessTest : public ::testing::Test {
     char* argv[] = {program.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string out = output.empty() ? "/dev/null" : output + ".out";
+    const std::string err = output.empty() ? "/dev/null" : output + ".err";
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The game reads its content relative to its working folder.
     posix_spawn_file_actions_addchdir_np(&actions, VANTOR_SOURCE_DIR "/data");
     pid_t pid = -1;
@@ -168,6 +172,24 @@ TEST_F(GameProcessTest, LogsItsStartRunsUntilTerminatedAndRefusesASecondCopy) {
                         "Resource manager shutdown"});
   // The record store was written at the first start and saved again at the end.
   EXPECT_EQ(ReadFile(home_ + "/Quorvel/vantor.rms").size(), 40780u);
+}
+
+// Started where there is no display and no video driver is named, the game
+// does not run unseen: it cannot make its window, says why in one line on
+// standard error, and ends at once with a failure status. Its terminal shows
+// the failure; the start-up's ordinary lines stay in the log.
+TEST_F(GameProcessTest, WithoutADisplayItSaysSoAndFails) {
+  const std::string output = home_ + "/terminal";
+  pid_t game = Start({}, output);
+  EXPECT_EQ(WaitExit(game, std::chrono::seconds(10)), 255);
+  const std::string err = ReadFile(output + ".err");
+  EXPECT_EQ(err, "Windows Error: 1: Cannot open a window: no display found.\n");
+  const std::string out = ReadFile(output + ".out");
+  EXPECT_EQ(out.rfind("--------------------------- SESSION STARTING", 0), 0u) << out;
+  EXPECT_NE(out.find("> Unable to create window!  [MSG_FATAL]\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("> Windows Error: 1  [MSG_ERROR]\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("[MSG_INIT]"), std::string::npos) << out;
+  ExpectInOrder(Log(), {"Logfile created", "Unable to create window!", "Windows Error: 1"});
 }
 
 // On a real (virtual) X display, a game window destroyed from outside closes

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/gl/presentation.h"
 #include "platform/window/window_loss.h"
 #include "platform/window/win32_internal.h"
@@ -77,9 +79,23 @@ void Route(const SDL_Event& event) {
 
 namespace platform {
 
+bool IsHeadlessVideoDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool AcceptsVideoDriver(const char* named, const char* current) {
+  if (!current) return false;
+  return (named && *named) || !IsHeadlessVideoDriver(current);
+}
+
 bool EnsureSdlVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  if (!AcceptsVideoDriver(SDL_GetHint(SDL_HINT_VIDEODRIVER), SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_SetError("Cannot open a window: no display found.");
+    return false;
+  }
   // The game window takes no dropped files.
   SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);

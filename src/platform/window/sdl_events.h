@@ -15,8 +15,18 @@ void PumpEvents();
 using InputEventSink = void (*)(const SDL_Event& event);
 void SetInputEventSink(InputEventSink sink);
 
-// Makes sure SDL's video and event subsystems are up (idempotent).
+// Makes sure SDL's video and event subsystems are up (idempotent). Fails,
+// with "no display found" in SDL's error, when no driver was named and SDL
+// found no display to show a window on.
 bool EnsureSdlVideo();
+
+// SDL's drivers that show nothing (offscreen, dummy).
+bool IsHeadlessVideoDriver(const char* driver);
+
+// Whether the video driver SDL came up with (`current`) will do: one named on
+// purpose (SDL_VIDEODRIVER, `named`) always; otherwise only one that shows
+// windows, never the headless one SDL falls back to when it finds no display.
+bool AcceptsVideoDriver(const char* named, const char* current);
 
 // Loads the OpenGL driver once the video subsystem is up and keeps it for the
 // program's life. SDL would otherwise unload it with the last OpenGL window

@@ -23,7 +23,7 @@ platform::testing::MessageBoxRecord g_lastMessageBox;
 
 bool RealDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+  return driver && !platform::IsHeadlessVideoDriver(driver);
 }
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
@@ -133,7 +133,10 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
   g_lastMessageBox.text = text ? text : "";
   g_lastMessageBox.caption = caption ? caption : "";
   ++g_lastMessageBox.count;
-  std::fprintf(stderr, "%s: %s\n", g_lastMessageBox.caption.c_str(), g_lastMessageBox.text.c_str());
+  // One line on standard error, without the system text's own line break.
+  const std::string& shown = g_lastMessageBox.text;
+  std::fprintf(stderr, "%s: %s\n", g_lastMessageBox.caption.c_str(),
+               shown.substr(0, shown.find_last_not_of("\r\n") + 1).c_str());
   if (SDL_WasInit(SDL_INIT_VIDEO) && RealDisplay())
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, g_lastMessageBox.caption.c_str(),
                              g_lastMessageBox.text.c_str(), platform::SdlWindowOf(owner));
