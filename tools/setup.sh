@@ -47,10 +47,14 @@ vantor_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures build/ the first time only: later, the build configures again
+# by itself when a CMake file has changed.
 vantor_build() {
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  cmake -S "$VANTOR_ROOT" -B "$VANTOR_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  if [ ! -f "$VANTOR_BUILD/Makefile" ]; then
+    cmake -S "$VANTOR_ROOT" -B "$VANTOR_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
   cmake --build "$VANTOR_BUILD" -j "$jobs" "$@"
 }
 
