@@ -776,8 +776,9 @@ TEST_F(TourTest, TheEditorsLoadShowsTheFilesColoursAndWalkersOnly) {
   Settle();
 }
 
-// The mode list, opened, lies over the tool panel below the editor's main
-// panel: no panel shown in front of it covers an entry.
+// The mode list, opened, hangs over the tool panel below the editor's main
+// panel, its frame past the panel's edge: no panel shown in that column is
+// drawn in front of it.
 TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
   Lua("dofile('scripts/console.lua')");
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
@@ -786,7 +787,7 @@ TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
   ui::UIWidget* modes = Widget("editor", "ModeDrop");
   ASSERT_TRUE(main && modes);
   const math::Vec2 top = modes->GetPosition() + math::Vec2(0.0f, modes->GetSize().y);
-  const math::Vec2 bottom = top + math::Vec2(modes->GetSize().x, modes->GetSize().y * 4.0f);
+  const math::Vec2 bottom(top.x + modes->GetSize().x, 1.0f);
   bool inFront = false;
   GetUIMan()->ForEachPanel([&](ui::UIWidget* panel) {
     if (panel == main) {
