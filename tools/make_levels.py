@@ -11,7 +11,8 @@ per row of cells, all of one width. The keys:
 
     Background   the room's background image
     Colors       the colour names in play, separated by spaces
-    Timer        the room's time in minutes
+    Timer        the room's time in whole minutes, 1 to 6: the board holds
+                 a room to that range, and its time bonus counts against it
     Origin       optional: the board cell "X Y" of the first row's first
                  character (0 0 by default); the board reaches just past the
                  map's last row and column
@@ -39,6 +40,7 @@ import sys
 CELL_WIDTH = 0.05625
 CELL_HEIGHT = 0.075
 MAX_SIDE = 256
+TIMER_MINUTES = range(1, 7)
 FLOORS = {"=": 1, "#": 2, "+": 3, "*": 4, "_": 5, "%": 2, "r": 2, "?": 2, "S": 2}
 WEBBED = "%"
 KEYS = ("Background", "Colors", "Timer")
@@ -81,6 +83,8 @@ def read_map(path):
     for key in KEYS:
         if key not in keys:
             raise MapError("%s: no %s" % (path, key))
+    if not keys["Timer"].isdigit() or int(keys["Timer"]) not in TIMER_MINUTES:
+        raise MapError("%s: a Timer of %s, not %d to %d minutes" % (path, keys["Timer"], TIMER_MINUTES[0], TIMER_MINUTES[-1]))
     return keys, rows, places
 
 

@@ -17,20 +17,33 @@ local function ShowToolPanel(index)
 	if entry and title then entry:SetText(title:GetText()) end
 end
 
--- The playing state was entered with the editor's board.
+local function EditorWidget(panel, name, getter)
+	local shown = GetUIMan():GetPanel(panel)
+	return shown and shown[getter](shown, name)
+end
+
+-- A held button repeats the press, so that a drag paints every cell it
+-- crosses and a press the board could not take yet is taken as soon as it
+-- can. The box on the grid panel shows it and switches it off; the choice
+-- holds for the boards loaded after.
+EditorRepeats = EditorRepeats ~= false
+
+-- The playing state was entered with the editor's board. The main panel
+-- goes in front of the tool panels below it, so that its open mode list
+-- lies over them whole.
 function EditorStart()
 	LOG("editor: started")
 	ShowToolPanel(FIRST_TOOL)
+	local main = GetUIMan():GetPanel("editor")
+	if main then GetUIMan():PushPanelToFront(main) end
+	GetGame():SetAutoTrigger(EditorRepeats)
+	local box = EditorWidget("editor_12", "repeat", "GetCheckBoxByName")
+	if box then box:SetChecked(EditorRepeats) end
 end
 
 -- Keys 1 to 12 show the tool panels in their order.
 for key = 1, LAST_TOOL - FIRST_TOOL + 1 do
 	_G["EditorKey" .. key] = function() ShowToolPanel(key + 1) end
-end
-
-local function EditorWidget(panel, name, getter)
-	local shown = GetUIMan():GetPanel(panel)
-	return shown and shown[getter](shown, name)
 end
 
 function EditorModeChosen()
@@ -50,7 +63,9 @@ end
 
 function EditorRepeatChecked()
 	local box = EditorWidget("editor_12", "repeat", "GetCheckBoxByName")
-	if box then GetGame():SetAutoTrigger(box:IsChecked()) end
+	if not box then return end
+	EditorRepeats = box:IsChecked()
+	GetGame():SetAutoTrigger(EditorRepeats)
 end
 
 function EditorSave()

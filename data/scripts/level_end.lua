@@ -36,6 +36,28 @@ function ShadyWasWon(grade)
 	AwardRoomGold(grade, RivalGoldFactor)
 	RoomWon(grade)
 	AwaitRoomTally()
+	LightRivalRoomStars(grade)
+end
+
+-- The board lights the summary's stars only in a room without the rival;
+-- after beating him they light here, one a second from the sixth on, as
+-- the board lights them, so that the summary shows what the map will.
+FirstStarSeconds = 6
+
+function LightRivalRoomStars(grade)
+	for star = 1, math.min(grade, MaxRoomStars) do
+		DelayScript("LightSummaryStar(" .. RoomTallies .. ", " .. star .. ")", FirstStarSeconds + star - 1)
+	end
+end
+
+-- A star of a summary since left, or of a room replayed, stays dark.
+function LightSummaryStar(tally, star)
+	if tally ~= RoomTallies then return end
+	local summary = GetUIMan():GetPanel("score_summary")
+	local widget = summary and summary:GetIsVisible() and summary:GetWidgetByName("Stamp_Star_" .. star)
+	if not widget then return end
+	widget:SetIsVisible(true)
+	GetAudio():PlaySound("scarab strike")
 end
 
 function OnGameLose()

@@ -17,9 +17,10 @@ function OnEnterMap()
 	AskAfterRoom()
 end
 
--- Run as the map and the puzzle are left: their result panels go with them.
+-- Run as the map and the puzzle are left: their result panels and the
+-- closing word go with them.
 function OnExitGeneric()
-	for _, name in ipairs({ "puzzle_summary", "puzzle_lost" }) do
+	for _, name in ipairs({ "puzzle_summary", "puzzle_lost", "ending" }) do
 		local panel = GetUIMan():GetPanel(name)
 		if panel then panel:SetIsVisible(false) end
 	end
@@ -57,8 +58,7 @@ end
 -- The picture is whole; the game fills in the time once this has run.
 function WonPuzzle(grade)
 	local panel = ShowResult("ui/puzzle_summary.ui")
-	local text = panel and panel:GetWidgetByName("Grade")
-	if text then text:SetText(string.rep("*", grade)) end
+	if panel then ShowStars(panel, "Grade_Star_", grade) end
 end
 
 -- (sic) The name the game calls when the sand has run out.

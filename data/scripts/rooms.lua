@@ -79,9 +79,18 @@ function PlayTempleRoom(temple)
 	if first then PlayRoom(first) end
 end
 
--- The map's room buttons: each open room shows its number and the stars of
--- its best grade, at most five whatever the record store holds.
+-- The map's room buttons: each open room shows its number, and under it the
+-- stars of its best grade, at most five whatever the record store holds.
 MaxRoomStars = 5
+
+-- Lights the first count of a panel's stars "<prefix>1" to "<prefix>5" and
+-- puts out the others.
+function ShowStars(panel, prefix, count)
+	for star = 1, MaxRoomStars do
+		local widget = panel:GetWidgetByName(prefix .. star)
+		if widget then widget:SetIsVisible(star <= count) end
+	end
+end
 
 function ShowMapRooms()
 	local map = GetUIMan():GetPanel("map")
@@ -89,23 +98,24 @@ function ShowMapRooms()
 	local rms = GetRMS()
 	for index, room in ipairs(Rooms) do
 		local button = map:GetWidgetByName("room_" .. index)
-		if button then
-			local open = IsRoomOpen(index - 1) and IsTempleOpen(room.Temple)
-			button:SetIsVisible(open)
-			local grade = (open and rms:GetProfileC() > 0) and math.min(rms:GetRank(index - 1), MaxRoomStars) or 0
-			button:SetText(tostring(index) .. (grade > 0 and " " .. string.rep("*", grade) or ""))
-		end
+		local open = IsRoomOpen(index - 1) and IsTempleOpen(room.Temple)
+		if button then button:SetIsVisible(open) end
+		local grade = (open and rms:GetProfileC() > 0) and math.min(rms:GetRank(index - 1), MaxRoomStars) or 0
+		ShowStars(map, "room_" .. index .. "_star_", grade)
 	end
 end
 
 -- A room won: its best grade stays, the next room opens, and the first
--- temple cleared opens the second and offers the picture puzzle.
+-- temple cleared opens the second and offers the picture puzzle. The last
+-- room cleared the first time ends the game.
 function RoomWon(grade)
 	local rms = GetRMS()
 	if not rms or rms:GetProfileC() == 0 then return end
 	if grade > rms:GetRank(CurrentRoom) then rms:SetRank(CurrentRoom, grade) end
+	local firstClear = not rms:IsCleared(CurrentRoom)
 	rms:SetOpen(CurrentRoom, 2)
 	local nextRoom = Rooms[CurrentRoom + 2]
+	if not nextRoom and firstClear then AfterRoom = "ending" end
 	if nextRoom and rms:IsOpen(CurrentRoom + 1) == 0 then rms:SetOpen(CurrentRoom + 1, 1) end
 	SetClearedRooms(math.max(GetClearedRooms(), CurrentRoom + 1))
 	if nextRoom and nextRoom.Temple ~= Rooms[CurrentRoom + 1].Temple and not TempleOpen(nextRoom.Temple) then
@@ -165,7 +175,15 @@ function AskAfterRoom()
 		AskYesNo("The rival got there first. Try the room again?", "PlayRoom(CurrentRoom)", "")
 	elseif question == "puzzle" then
 		AskYesNo("The second temple is open! Play the picture puzzle first?", "OpenPuzzle()", "")
+	elseif question == "ending" then
+		ShowInFront(Panel("ending", "ui/ending.ui"))
 	end
+end
+
+-- The closing word's button: the credits, whose Back leads to the map.
+function RollCredits()
+	Hide("ending")
+	GoState("credits", 0.3)
 end
 
 -- The question panel: the text and what each answer runs.
@@ -189,11 +207,15 @@ function AnswerYesNo(yes)
 	end
 end
 
--- The first start: the name the progress is kept under.
+-- The first start: the name the progress is kept under. The name box has
+-- the keyboard from the start: it is the focus and takes what is typed
+-- (SetFocus alone would leave no box to type into).
 function AskProfile()
 	local panel = Panel("profile", "ui/profile.ui")
 	if not panel then return false end
 	ShowInFront(panel)
+	local box = panel:GetWidgetByName("name")
+	if box then GetUIMan():SetEditWidget(box) end
 	return true
 end
 

@@ -63,6 +63,9 @@ bool QORGameState::OnEnter() {
     BoardCall call(*this);
     board_->InitUI();
   }
+  // A level loaded into the editor had no HUD to read its colours from yet:
+  // its boxes now show them, and the switches a tick applies start from them.
+  if (IsEditorBoard()) ReadHudColorSwitches();
   ApplyGameState();
   if (IsEditorBoard()) GetConsole()->Do("EditorStart()");
   GetConsole()->Do("OnEnterGame()");

@@ -114,7 +114,12 @@ TEST(GameContent, EveryRoomHasItsLevelDataTableWithColoursSetTo1AndATimer) {
     lua_getfield(data.get(), -1, "Background");
     const char* background = lua_tostring(data.get(), -1);
     EXPECT_TRUE(background && DataFileExists(background)) << (background ? background : "no background");
-    lua_pop(data.get(), 2);
+    // The board holds a room's time to 1 to 6 minutes: a time outside says
+    // more than the room gives, and its time bonus counts against the wrong one.
+    lua_getfield(data.get(), -2, "Timer");
+    const lua_Number minutes = lua_tonumber(data.get(), -1);
+    EXPECT_TRUE(minutes >= 1 && minutes <= 6) << minutes << " minutes";
+    lua_pop(data.get(), 3);
     lua_getglobal(data.get(), room.id);
     int colours = 0;
     lua_pushnil(data.get());

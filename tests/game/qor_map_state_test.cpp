@@ -142,7 +142,7 @@ TEST_F(MapStateTest, TheGlobalsReachTheMapOnScreenAndLeavingItShutsTheFirstHints
 }
 
 // A rank is kept as the record store holds it; the map shows five stars at
-// most, however large it is.
+// most, however large it is, as the star image under the room's number.
 TEST_F(MapStateTest, ARoomShowsAtMostFiveStarsWhateverItsRankHolds) {
   flow_->SetState(map_);
   GameRMS* store = GetRMS();
@@ -154,12 +154,20 @@ TEST_F(MapStateTest, ARoomShowsAtMostFiveStarsWhateverItsRankHolds) {
   auto shown = [&](int rank) {
     store->SetRank(0, rank);
     Lua("ShowMapRooms()");
-    return room->GetText();
+    EXPECT_EQ(room->GetText(), "1") << rank;
+    int lit = 0;
+    for (int star = 1; star <= 6; ++star) {
+      ui::UIWidget* widget = map->GetWidgetByName("room_1_star_" + std::to_string(star));
+      if (!widget || !widget->IsVisible()) continue;
+      EXPECT_EQ(widget->GetImage(ui::UIWidget::kImageOff).GetName(), "ui_img/summary_star.png");
+      ++lit;
+    }
+    return lit;
   };
-  const std::string five = shown(5);
-  EXPECT_NE(five, shown(4));
-  EXPECT_NE(five, shown(0));
-  for (int rank : {6, 10000, 2000000000, 2147483647}) EXPECT_EQ(shown(rank), five) << rank;
+  const struct {
+    int rank, stars;
+  } cases[] = {{0, 0}, {1, 1}, {4, 4}, {5, 5}, {6, 5}, {10000, 5}, {2000000000, 5}, {2147483647, 5}};
+  for (const auto& c : cases) EXPECT_EQ(shown(c.rank), c.stars) << c.rank;
   store->SetRank(0, kept);
 }
 

@@ -9,6 +9,9 @@
 #include <SDL_scancode.h>
 #include <lua.hpp>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@
 #include "board/explorer/qor_explorer.h"
 #include "board/explorer/qor_goal_map.h"
 #include "board/qor_well.h"
+#include "board/walkers/qor_walker.h"
+#include "board/qor_tile.h"
 #include "board/game_variables.h"
 #include "well/block_names.h"
 #include "well/help/help_panel.h"
@@ -27,15 +32,18 @@
 #include "core/input/mouse.h"
 #include "core/script/console.h"
 #include "core/text/strman.h"
+#include "core/text/utf.h"
 #include "render/fonts/font.h"
 #include "render/fonts/font_manager.h"
 #include "game/game_test_support.h"
 #include "game/qor_game_state.h"
 #include "game/qor_race_well.h"
+#include "game/swap_player.h"
 #include "log_capture.h"
 #include "temp_folder.h"
 #include "text_contrast.h"
 #include "platform/input/dinput_testing.h"
+#include "platform/window/win32_testing.h"
 #include "ui/gameflow/game_flow_manager.h"
 #include "ui/input_test_support.h"
 #include "ui/manager/ui_manager.h"
@@ -145,6 +153,17 @@ class TourTest : public ::testing::Test {
 
   QORGameState* game_ = nullptr;
 };
+
+// The welcome box has the keyboard as it opens: the first letters typed are
+// the name's.
+TEST_F(TourTest, TheWelcomeBoxTakesTheNameTypedAsItOpens) {
+  ASSERT_NO_FATAL_FAILURE(OpenWelcomeBox());
+  for (SDL_Scancode key : {SDL_SCANCODE_T, SDL_SCANCODE_A, SDL_SCANCODE_M}) Stroke(key);
+  EXPECT_EQ(Widget("profile", "name")->GetText(), "tam");
+  Stroke(SDL_SCANCODE_RETURN);
+  Settle();
+  EXPECT_EQ(Global("GetRMS():GetName()"), "tam");
+}
 
 TEST_F(TourTest, ANewPlayerWinsTheFirstRoomLosesToTheRivalRacesPlaysThePuzzleSeesTheCreditsAndOpensTheEditor) {
   LogCapture log;
@@ -312,7 +331,7 @@ TEST_F(TourTest, EachStepOfTheSecondRoomsTutorialEndsAsItsTextSays) {
     std::vector<Press> refused;
     Press ends;
   } steps[] = {
-      {"HINT_RIGHT_CLICK_1", "Right-click this stone", {{kOnStone, kLeft}, {kElsewhere, kRight}}, {kOnStone, kRight}},
+      {"HINT_RIGHT_CLICK_1", "Right-click this treasure", {{kOnStone, kLeft}, {kElsewhere, kRight}}, {kOnStone, kRight}},
       {"HINT_RIGHT_CLICK_2", "Click anywhere", {}, {kElsewhere, kRight}},
       {"HINT_MAP_1", "Click inside the framed part of the map", {{kMapLeft, kLeft}, {kOnStone, kLeft}},
        {kInFrame, kLeft}},
@@ -345,6 +364,181 @@ TEST_F(TourTest, EachStepOfTheSecondRoomsTutorialEndsAsItsTextSays) {
   ExpectCleanLog("room 2's tutorial");
   Lua("QuitRoom()");
   Settle();
+}
+
+// Room 2 from its start, with the gold the first room paid, played through
+// the board's click path by a player who does what each hint asks as it
+// shows: every request can be done then, and doing it closes the hint. A
+// hint that asks nothing is closed with a press.
+TEST_F(TourTest, EveryHintOfTheSecondRoomAsksOnlyWhatCanBeDoneWhenItShows) {
+  LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer("Ysolde"));
+  Lua("SetupLanguage('english')");
+  Lua("SetGold(50)");
+  Lua("GetRMS():SetOpen(1, 1)");
+  Lua("PlayRoom(1)");
+  Settle();
+  ASSERT_EQ(CurrentState(), "game");
+  QORWell* board = game_->GetBoard();
+  ASSERT_EQ(board->GetLevelId(), "temple_1_level_2");
+  const math::Vec2 elsewhere(0.3f, 0.3f);
+  // What a hint asks, in its words; the press that does it, over the
+  // rectangle the hint points at; and whether it was done.
+  const struct Request {
+    const char* words;
+    std::function<void(math::Vec2 min, math::Vec2 max)> press;
+    std::function<bool(math::Vec2 min, math::Vec2 max)> done;
+  } requests[] = {
+      {"Right-click this",
+       [&](math::Vec2 min, math::Vec2 max) { ClickAt((min + max) * 0.5f, 1); },
+       [&](math::Vec2 min, math::Vec2 max) {
+         const well::Cell cell = board->ScreenToCell((min + max) * 0.5f);
+         const well::Block* block = board->GetBlock(cell.x, cell.y);
+         return block && board->GetGoalMap()->GetTargetX() == block->GetCell().x &&
+                board->GetGoalMap()->GetTargetY() == block->GetCell().y;
+       }},
+      {"Click inside the framed part of the map",
+       [&](math::Vec2, math::Vec2) { ClickAt(math::Vec2(0.875f, 0.9f)); },
+       [&, clicks = int32_t{-1}](math::Vec2, math::Vec2) mutable {
+         const bool more = clicks >= 0 && board->GetGoalMap()->GetClicks() > clicks;
+         clicks = board->GetGoalMap()->GetClicks();
+         return more;
+       }},
+      {"Click one to use it",
+       [&](math::Vec2, math::Vec2) { Click(Widget("GameScreen", "Special_1")); },
+       [&](math::Vec2, math::Vec2) { return board->GetHud()->GetArmedPower() != nullptr; }},
+      {"Click anywhere", [&](math::Vec2, math::Vec2) { ClickAt(elsewhere); },
+       [](math::Vec2, math::Vec2) { return true; }},
+  };
+  game_test::SwapPlayer player(*board, 2.0f);
+  // A frame of the room, the player moving only while no hint shows; the
+  // frame clock runs as the main loop runs it, for the hints' least time open.
+  auto frame = [&](bool play) {
+    GetFrameTimer().totalTime += 0.05f;
+    // The player's frame ticks the board itself: the flow's then draws it.
+    if (play) player.Play(0.05f);
+    GetFrameTimer().frameDelta = play ? 0.0f : 0.05f;
+    flow().Tick();
+  };
+  std::vector<std::string> shown;
+  for (float t = 0.0f; t < board->GetTimeLimit() && !board->GetGameEnd(); t += 0.05f) {
+    const std::string hint = ShownHint();
+    if (hint.empty()) {
+      frame(true);
+      continue;
+    }
+    shown.push_back(hint);
+    // Read before a press, while a treasure's popup goes.
+    for (int i = 0; i < 60; ++i) frame(false);
+    const std::string text = lang::WideToUTF8(lang::GetStrMan().Lookup(hint));
+    const math::Vec2 min = board->GetHelp()->GetPanel()->GetRectMin();
+    const math::Vec2 max = board->GetHelp()->GetPanel()->GetRectMax();
+    bool asked = false;
+    for (const Request& request : requests) {
+      if (text.find(request.words) == std::string::npos) continue;
+      asked = true;
+      request.done(min, max);
+      request.press(min, max);
+      frame(false);
+      EXPECT_TRUE(request.done(min, max)) << hint << " asks what cannot be done now: " << text;
+    }
+    if (!asked) ClickAt(elsewhere);
+    // The box folds away within a second.
+    for (int i = 0; i < 20 && ShownHint() == hint; ++i) frame(false);
+    if (ShownHint() == hint) {
+      ADD_FAILURE() << hint << " stays open after what it asks was done: " << text;
+      board->GetHelp()->CloseHint();
+    }
+    if (board->GetHud()->GetArmedPower()) board->GetHud()->CancelPower(elsewhere);
+  }
+  for (const char* hint : {"HINT_RIGHT_CLICK_1", "HINT_RIGHT_CLICK_2", "HINT_MAP_1", "HINT_MAP_2", "HINT_SPECIAL_USE"}) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), hint), shown.end()) << hint << " never showed";
+  }
+  ExpectCleanLog("room 2's hints");
+  Lua("QuitRoom()");
+  Settle();
+}
+
+// The rival's room won: its summary lights a star for each grade, as the map
+// then shows under the room's button.
+TEST_F(TourTest, TheRivalRoomsSummaryShowsTheStarsTheMapShows) {
+  LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer("Corvin"));
+  Lua("SetHintEnabled(false)");
+  Lua("GetRMS():SetOpen(4, 1)");
+  Lua("PlayRoom(4)");
+  Settle();
+  ASSERT_EQ(CurrentState(), "game");
+  ASSERT_TRUE(game_->GetBoard()->IsShadyLevel());
+  Tick(0.5f);
+  Stroke(SDL_SCANCODE_Q);
+  ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(10.0f));
+  for (int frame = 0; frame < 300 && !Widget("score_summary", "CONTINUE")->IsVisible(); ++frame) Tick(0.05f);
+  auto lit = [&](const char* panel, const std::string& prefix) {
+    int stars = 0;
+    for (int star = 1; star <= 5; ++star) {
+      ui::UIWidget* widget = Widget(panel, (prefix + std::to_string(star)).c_str());
+      if (widget && widget->IsVisible()) ++stars;
+    }
+    return stars;
+  };
+  const int grade = std::stoi(Global("GetRMS():GetRank(4)"));
+  EXPECT_GT(grade, 0);
+  EXPECT_EQ(lit("score_summary", "Stamp_Star_"), grade);
+  Click(Widget("score_summary", "CONTINUE"));
+  Tick(0.4f);
+  Settle();
+  ASSERT_EQ(CurrentState(), "map");
+  EXPECT_EQ(lit("map", "room_5_star_"), grade);
+  // The first temple cleared offers the puzzle: not now.
+  Click(Widget("yesno", "no"));
+  ExpectCleanLog("the rival's room");
+}
+
+// The last room of the last temple won the first time ends the game: the
+// closing word on the map, then the credits, whose Back leads to the map,
+// which stays playable. Won again, the room ends nothing.
+TEST_F(TourTest, TheLastRoomWonEndsTheGameOnceAndTheMapPlaysOn) {
+  LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer("Aurel"));
+  Lua("SetHintEnabled(false)");
+  Lua("for room = 0, 6 do GetRMS():SetOpen(room, 2) end GetRMS():SetOpen(7, 1) SetTempleOpen(2, true)");
+  Lua("JumpState('map')");
+  Settle();
+  ui::UIWidget* ending = nullptr;
+  int endings = 0;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "won the first time" : "won again");
+    ASSERT_TRUE(Widget("map", "room_8")->IsVisible());
+    Click(Widget("map", "room_8"));
+    Settle();
+    ASSERT_EQ(CurrentState(), "game");
+    ASSERT_EQ(game_->GetBoard()->GetLevelId(), "temple_2_level_3");
+    Tick(0.5f);
+    Stroke(SDL_SCANCODE_Q);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(10.0f));
+    for (int frame = 0; frame < 300 && !Widget("score_summary", "CONTINUE")->IsVisible(); ++frame) Tick(0.05f);
+    Click(Widget("score_summary", "CONTINUE"));
+    Tick(0.4f);
+    Settle();
+    ASSERT_EQ(CurrentState(), "map");
+    Tick(0.5f);
+    ending = GetUIMan()->GetPanel("ending");
+    if (!ending || !ending->IsVisible()) continue;
+    ++endings;
+    Click(Widget("ending", "credits"));
+    EXPECT_FALSE(ending->IsVisible());
+    Settle();
+    ASSERT_EQ(CurrentState(), "credits");
+    Tick(3.0f);
+    Click(Widget("credits", "Back"));
+    Settle();
+    ASSERT_EQ(CurrentState(), "map");
+    EXPECT_FALSE(ending->IsVisible()) << "the closing word shows once";
+  }
+  EXPECT_EQ(endings, 1);
+  EXPECT_TRUE(Global("GetRMS():IsCleared(7)") == "true");
+  ExpectCleanLog("the ending");
 }
 
 // A won room pays gold by its grade: enough for the race, which then takes a
@@ -459,6 +653,152 @@ TEST_F(TourTest, TheEditorStartsWithTheShippedRoomsColoursUnderLegibleLabels) {
     }
   }
   ExpectCleanLog("editor");
+  Lua("EditorBack()");
+  Settle();
+}
+
+// The editor as its panels set it up: the held button repeats the press, so
+// that a drag with the floor tool paints every cell it crosses, and no cell
+// beside the way.
+TEST_F(TourTest, TheEditorsDragPaintsEveryCellItCrosses) {
+  Lua("dofile('scripts/console.lua')");
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  Tick(0.2f);
+  QORWell* board = game_->GetBoard();
+  Lua("GetGame():SetEditorCurrentTile('Tile_Normal_Gold')");
+  constexpr int32_t kRow = 8, kFirst = 3, kLast = 12;
+  const math::Vec2 half = board->GetCellSize() * 0.5f;
+  const math::Vec2 start = board->CellToScreen(kFirst, kRow) + half;
+  const math::Vec2 end = board->CellToScreen(kLast, kRow) + half;
+  // As the mouse device reports a frame: the move, the drag, then the button.
+  const input::MouseButton left = input_testing::Button(0);
+  math::Vec2 at = start;
+  game_->OnMouseMove(&at, &at);
+  game_->OnMouseDown(&left, &at);
+  game_->OnMouseHeld(&left, &at);
+  // A third of a cell a frame.
+  const math::Vec2 step(board->GetCellSize().x / 3.0f, 0.0f);
+  while (at.x < end.x) {
+    math::Vec2 next = at + step;
+    game_->OnMouseMove(&at, &next);
+    game_->OnMouseDrag(&start, &next);
+    at = next;
+    const input::MouseButton held = input_testing::Button(0, true);
+    game_->OnMouseHeld(&held, &at);
+    Tick(0.05f);
+  }
+  for (int32_t x = kFirst - 1; x <= kLast + 1; ++x) {
+    const bool crossed = x >= kFirst && x <= kLast;
+    EXPECT_EQ(board->GetTile(x, kRow)->type == kTileGold, crossed) << "cell " << x;
+    EXPECT_NE(board->GetTile(x, kRow + 1)->type, kTileGold) << "below " << x;
+  }
+  Lua("EditorBack()");
+  Settle();
+}
+
+// A level loaded by the editor's Load button: its colour boxes are ticked as
+// the level plays its colours, with every colour its file switches on, and a
+// tick more keeps them; and it holds the walkers its file holds, no other.
+TEST_F(TourTest, TheEditorsLoadShowsTheFilesColoursAndWalkersOnly) {
+  LogCapture log;
+  Lua("dofile('scripts/console.lua')");
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  Tick(0.2f);
+  // A rival placed on the board before the load.
+  Lua("GetGame():SetEditorCurrentTile('Tile_Normal_Sand1')");
+  const math::Vec2 cell = game_->GetBoard()->CellToScreen(4, 4) + math::Vec2(0.02f, 0.03f);
+  ClickAt(cell);
+  Lua("GetGame():SetEditorCurrentWalker('shady')");
+  ClickAt(cell);
+  ASSERT_FALSE(game_->GetBoard()->GetWalkers().empty());
+
+  TempFolder folder;
+  const struct {
+    const char* name;
+    const char* text;
+    std::set<std::string> colours;
+    size_t walkers;
+  } files[] = {
+      {"purple.lua",
+       "QOR = { Width = 8, Height = 5, Colors = { blue = 1, purple = 1, orange = 1, green = 0 } }\n"
+       "BackgroundTiles = { { Type = 2, Index = 1, Webbed = 0, X = 2, Y = 2 } }\n",
+       {"blue", "purple", "orange"}, 0},
+      {"rival.lua",
+       "QOR = { Width = 8, Height = 5, Colors = { red = 1, violet = 1, yellow = 1 } }\n"
+       "BackgroundTiles = { { Type = 2, Index = 1, Webbed = 1, X = 3, Y = 2 } }\n"
+       "Spiders = { { ID = 1, X = 3, Y = 2, Dir = 1 } }\n",
+       {"red", "violet", "yellow"}, 1},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const std::string path = (folder.Path() / file.name).string();
+    std::ofstream(path) << file.text;
+    platform::testing::SetFileDialogAnswerer([&](const platform::testing::FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    });
+    Lua("EditorLoad()");
+    platform::testing::SetFileDialogAnswerer(nullptr);
+    Settle();
+    Tick(0.2f);
+    QORWell* board = game_->GetBoard();
+    ASSERT_TRUE(board && board->IsEditorWell());
+    EXPECT_EQ(board->GetWalkers().size(), file.walkers);
+    for (const QORWalker* walker : board->GetWalkers()) {
+      EXPECT_EQ(walker->GetCell().x, 3);
+      EXPECT_EQ(walker->GetCell().y, 2);
+    }
+    // One colour more, ticked on the panel as a designer ticks it.
+    std::set<std::string> colours = file.colours;
+    colours.insert("black");
+    auto* black = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", "check_black"));
+    ASSERT_NE(black, nullptr);
+    for (const auto& wanted : {file.colours, colours}) {
+      for (int32_t colour = 0; colour < QORWell::kColorCount; ++colour) {
+        const std::string name = well::ColorToName(colour);
+        // What the level plays with: the file's colours, and the five
+        // standard ones for a level the level data does not list.
+        const bool on = board->GetColorWeights().weights[colour] > 0.0f;
+        if (wanted.count(name)) {
+          EXPECT_TRUE(on) << name;
+        }
+        auto* box = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", ("check_" + name).c_str()));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->IsChecked(), on) << name;
+        EXPECT_EQ(game_->GetColorSwitches()[colour] != 0, on) << name;
+      }
+      black->SetChecked(true);
+      Lua("EditorColourChecked('black')");
+    }
+  }
+  ExpectCleanLog("editor load");
+  Lua("EditorBack()");
+  Settle();
+}
+
+// The mode list, opened, hangs over the tool panel below the editor's main
+// panel, its frame past the panel's edge: no panel shown in that column is
+// drawn in front of it.
+TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
+  Lua("dofile('scripts/console.lua')");
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  Tick(0.2f);
+  ui::UIWidget* main = GetUIMan()->GetPanel("editor");
+  ui::UIWidget* modes = Widget("editor", "ModeDrop");
+  ASSERT_TRUE(main && modes);
+  const math::Vec2 top = modes->GetPosition() + math::Vec2(0.0f, modes->GetSize().y);
+  const math::Vec2 bottom(top.x + modes->GetSize().x, 1.0f);
+  bool inFront = false;
+  GetUIMan()->ForEachPanel([&](ui::UIWidget* panel) {
+    if (panel == main) {
+      inFront = true;
+      return;
+    }
+    if (!inFront || !panel->IsVisible()) return;
+    const math::Vec2 min = panel->GetPosition(), max = min + panel->GetSize();
+    const bool apart = max.x <= top.x || bottom.x <= min.x || max.y <= top.y || bottom.y <= min.y;
+    EXPECT_TRUE(apart) << panel->GetName() << " covers the mode list";
+  });
   Lua("EditorBack()");
   Settle();
 }
