@@ -115,7 +115,9 @@ DWORD Audio::PlayMusic(const std::string& fileName, float factor, bool loop) {
   StopMusic();
   std::string extension = vfs::GetFileExtension(fileName);
   if (extension == "ogg" || extension == "mp3") {
-    StartStream(fileName, factor, loop);
+    // A long Ogg sample stays as its file in the sound layer, each channel
+    // decoding it as it plays: music held as a sample costs about its file.
+    if (uint32_t key = Started() ? LoadSound(fileName, loop) : 0) PlayMusicSample(key, factor);
   } else {
     StartModule(fileName, loop);
   }
@@ -138,22 +140,24 @@ void Audio::StartModule(const std::string& fileName, bool loop) {
   BASS_ChannelPlay(music, TRUE);
 }
 
-void Audio::StartStream(const std::string& fileName, float factor, bool loop) {
+HCHANNEL Audio::PlayMusicSample(uint32_t sampleKey, float factor) {
   musicScale_ = factor;
-  if (!Started() || musicVolume_ <= kMinSampleMusicVolume) return;
-  vfs::FileData file;
-  if (!vfs::GetVFS().LoadFile(fileName, file)) return;
-  HSTREAM stream = BASS_StreamCreateFile(TRUE, file.data, 0, file.size, loop ? BASS_SAMPLE_LOOP : 0);
-  if (stream == 0) return;
-  musicChannel_ = stream;
-  SetMusicVolume(musicVolume_);
-  BASS_ChannelPlay(stream, TRUE);
+  if (musicVolume_ <= kMinSampleMusicVolume) return 0;
+  StopMusic();
+  currentMusic_.clear();
+  const LoadedSample* sample = SampleOf(sampleKey);
+  HCHANNEL channel = sample ? BASS_SampleGetChannel(sample->handle, FALSE) : 0;
+  if (channel != 0) {
+    musicChannel_ = channel;
+    SetMusicVolume(musicVolume_);
+    BASS_ChannelPlay(channel, TRUE);
+  }
+  return channel;
 }
 
 void Audio::StopMusic() {
   BASS_ChannelStop(musicChannel_);
   BASS_MusicFree(musicChannel_);
-  BASS_StreamFree(musicChannel_);
   musicChannel_ = 0;
   currentSegment_.clear();
 }

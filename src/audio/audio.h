@@ -1,6 +1,6 @@
 // The sound system: sound files loaded into samples, sound effects played by
 // sound-set name, one piece of music at a time (modules, or Ogg and MP3 files
-// played as streams), the effect and music volumes, and named music segments
+// played as samples), the effect and music volumes, and named music segments
 // (positions inside a module) from "sounds/segments.lua".
 #pragma once
 #include <cstdint>
@@ -59,6 +59,11 @@ class Audio : public NamedRegistry<LoadedSample> {
   // (any letter case) goes on untouched. The factor sets the music scale of
   // ogg and mp3 music; a module plays at the scale the last of those left.
   DWORD PlayMusic(const std::string& fileName, float factor, bool loop);
+  // Plays a loaded sample as the music, in place of the music playing, at
+  // music volume x factor, and forgets the current music's name. Nothing
+  // changes when the music volume is 5 or less. The channel, 0 when nothing
+  // plays.
+  HCHANNEL PlayMusicSample(uint32_t sampleKey, float factor);
   void StopSound(DWORD channel);
   // Stops and frees the music.
   void StopAll();
@@ -85,8 +90,6 @@ class Audio : public NamedRegistry<LoadedSample> {
   // frame while none plays.
   bool Started() const { return soundBank_ != nullptr; }
   void StartModule(const std::string& fileName, bool loop);
-  // Ogg and MP3 music, streamed from the file as it plays.
-  void StartStream(const std::string& fileName, float factor, bool loop);
   // Stops and frees the music channel and forgets the segment it played.
   void StopMusic();
 

@@ -206,6 +206,41 @@ TEST_F(AudioTest, MusicVolumeFollowsEachMusicsFactor) {
   EXPECT_EQ(Music(upper).volume, 100);
 }
 
+// Ogg and MP3 music is a sample loaded under the file's name, played on one of
+// its channels; PlayMusicSample plays any loaded sample so, in place of the
+// music that played, and forgets that music's name.
+TEST_F(AudioTest, SampleMusicPlaysAChannelOfTheLoadedSample) {
+  Start();
+  const DWORD ogg = audio_.PlayMusic("music/theme.ogg", 1.0f, false);
+  const audio::LoadedSample* theme = audio_.Find("music/theme.ogg");
+  ASSERT_NE(theme, nullptr);
+  EXPECT_EQ(Music(ogg).sample, theme->handle);
+  EXPECT_TRUE(audio_.IsSamplePlaying(theme->key));
+
+  const uint32_t cue = audio_.LoadSound("music/short.mp3", false);
+  const DWORD module = audio_.PlayMusic("music/tune.mod", 1.0f, true);
+  const HCHANNEL played = audio_.PlayMusicSample(cue, 0.5f);
+  ASSERT_NE(played, 0u);
+  EXPECT_EQ(Music(played).sample, audio_.Find("music/short.mp3")->handle);
+  EXPECT_TRUE(Music(played).playing);
+  EXPECT_EQ(Music(played).volume, 40);
+  EXPECT_FALSE(Music(module).exists) << "the module it replaced is freed";
+  audio_.SetMusicVolume(60);
+  EXPECT_EQ(Music(played).volume, 30) << "it is the music";
+  // The module's name is forgotten: asked again, it starts anew.
+  const DWORD again = audio_.PlayMusic("music/tune.mod", 1.0f, true);
+  EXPECT_NE(again, 0u);
+  EXPECT_FALSE(Music(played).exists);
+
+  // Too quiet: nothing plays and the module goes on; no sample: the music stops.
+  audio_.SetMusicVolume(5);
+  EXPECT_EQ(audio_.PlayMusicSample(cue, 1.0f), 0u);
+  EXPECT_TRUE(Music(again).playing);
+  audio_.SetMusicVolume(80);
+  EXPECT_EQ(audio_.PlayMusicSample(12345, 1.0f), 0u);
+  EXPECT_FALSE(Music(again).exists);
+}
+
 TEST_F(AudioTest, QuietSampleMusicIsNotStartedButModulesAre) {
   Start();
   audio_.SetMusicVolume(5);

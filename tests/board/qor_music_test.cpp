@@ -31,8 +31,8 @@ class MusicRotationTest : public ::testing::Test {
     audio::GetAudio().SetMusicVolume(80);
   }
   void TearDown() override {
-    audio::GetAudio().StopAll();
-    BASS_Free();
+    // Its samples go with the sound system.
+    audio::GetAudio().Shutdown();
     platform::testing::SetOfflineMixing(false);
   }
 
@@ -47,15 +47,26 @@ class MusicRotationTest : public ::testing::Test {
   testsupport::ScratchDir scratch_{true};
 };
 
+// The sample behind piece i (0 to 2), as the sound system holds it.
+HSAMPLE PieceSample(int index) {
+  const audio::LoadedSample* sample =
+      audio::GetAudio().Find("sounds/Game Play Cue " + std::to_string(index + 1) + ".ogg");
+  return sample ? sample->handle : 0;
+}
+
 TEST_F(MusicRotationTest, MovesOnToARandomPieceWhenItsChannelEnds) {
   QORMusicRotation music;
   std::srand(3);
   music.Build();
+  // All three are loaded as samples up front, whichever plays first.
+  for (int i = 0; i < QORMusicRotation::kPieces; ++i) EXPECT_NE(PieceSample(i), 0u) << i;
   std::set<int> heard;
   for (int round = 0; round < 12; ++round) {
     const HCHANNEL channel = music.GetChannel();
     ASSERT_NE(channel, 0u) << round;
     ASSERT_TRUE(InspectChannel(channel).playing) << round;
+    // A channel of the piece's sample, and the sound system's music.
+    EXPECT_EQ(InspectChannel(channel).sample, PieceSample(music.GetIndex())) << round;
     // Piece i is a level of 4000 i, played at music volume 80.
     EXPECT_NEAR(Mix(10), 3200 * (music.GetIndex() + 1), 2) << round;
     heard.insert(music.GetIndex());

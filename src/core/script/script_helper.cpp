@@ -179,7 +179,11 @@ LuaPlus::LuaState* CreateLuaState() {
   return state;
 }
 
-bool LoadScript(LuaPlus::LuaState* state, const std::string& path) {
+void LogScriptLoaded(const std::string& path, const std::string& from) {
+  LOG_LINE(MSG_INIT, "LUA Script " + path + " Loaded from " + from);
+}
+
+bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* from) {
   if (path.empty()) {
     LOG_LINE(MSG_ERROR, "Failed to load script file " + path + ". Program may become unstable.");
     return false;
@@ -193,14 +197,15 @@ bool LoadScript(LuaPlus::LuaState* state, const std::string& path) {
     LogScriptLine("Unable to parse script file " + path);
     return false;
   }
-  LOG_LINE(MSG_INIT, "LUA Script " + path + " Loaded from " + file.name);
+  LogScriptLoaded(path, file.name);
+  if (from) *from = file.name;
   return true;
 }
 
-bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path) {
+bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path, std::string* from) {
   lua_State* L = state->GetCState();
   lua_sethook(L, StopPastBudget, LUA_MASKCOUNT, kDataInstructionBudget);
-  const bool loaded = LoadScript(state, path);
+  const bool loaded = LoadScript(state, path, from);
   lua_sethook(L, nullptr, 0, 0);
   return loaded;
 }

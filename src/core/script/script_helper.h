@@ -17,13 +17,17 @@ namespace script {
 // installed.
 LuaPlus::LuaState* CreateLuaState();
 // Loads the file through the virtual file system and runs it; false, with a
-// log line, when it cannot be read, compiled or run.
-bool LoadScript(LuaPlus::LuaState* state, const std::string& path);
+// log line, when it cannot be read, compiled or run. Loaded, it logs
+// LogScriptLoaded's line and gives the name the file was found as in `from`.
+bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* from = nullptr);
 // LoadScript for a data file (settings, rooms, panels, sprite sets...): the
 // run, with whatever it does through dofile, stops with an error past an
 // instruction budget far above any real file's need. The game's own scripts
 // and the console are not bounded.
-bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path);
+bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path, std::string* from = nullptr);
+// The line a loaded script logs: "LUA Script <path> Loaded from <from>". A
+// reader that keeps what it read logs it again each time it hands that out.
+void LogScriptLoaded(const std::string& path, const std::string& from);
 LuaPlus::LuaObject GetGlobalObject(LuaPlus::LuaState* state, const std::string& name);
 // Nil when the table object is invalid or nil, else the field.
 LuaPlus::LuaObject GetField(const LuaPlus::LuaObject& table, const std::string& key);

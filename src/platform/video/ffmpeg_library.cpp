@@ -3,9 +3,12 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/video/vfw_testing.h"
+#include "platform/window/win32.h"
 
 #define VANTOR_TEXT(value) #value
 #define VANTOR_SONAME(name, major) "lib" name ".so." VANTOR_TEXT(major)
@@ -14,33 +17,45 @@ namespace platform::vfw {
 namespace {
 
 // By the major versions of the headers this layer was built with.
-constexpr const char* kLibraries[] = {
-    VANTOR_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), VANTOR_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR),
-    VANTOR_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), VANTOR_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)};
+std::vector<std::string>& Libraries() {
+  static std::vector<std::string> names = {
+      VANTOR_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), VANTOR_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR),
+      VANTOR_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), VANTOR_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)};
+  return names;
+}
 
 std::atomic<bool> loaded{false};
 
+// Videos then show nothing: the one line says why.
+void Report(const std::string& text) { OutputDebugStringA(("vfw: " + text + "\n").c_str()); }
+
 // The function of that name in whichever library defines it.
 template <typename Function>
-bool Resolve(void* const* handles, const char* name, Function* function) {
-  for (size_t i = 0; i < std::size(kLibraries); ++i) {
-    if (void* symbol = dlsym(handles[i], name)) {
+bool Resolve(const std::vector<void*>& handles, const char* name, Function* function) {
+  for (void* handle : handles) {
+    if (void* symbol = dlsym(handle, name)) {
       *function = reinterpret_cast<Function>(symbol);
       return true;
     }
   }
+  Report(std::string("FFmpeg's libraries have no ") + name + ": no video can play");
   return false;
 }
 
 const FfmpegCalls* Load() {
   static FfmpegCalls calls;
-  void* handles[std::size(kLibraries)] = {};
-  for (size_t i = 0; i < std::size(kLibraries); ++i) {
-    handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
-    if (!handles[i]) return nullptr;
+  std::vector<void*> handles;
+  for (const std::string& library : Libraries()) {
+    handles.push_back(dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!handles.back()) {
+      const char* reason = dlerror();
+      Report("FFmpeg's library " + library + " cannot be loaded (" + (reason ? reason : "unknown") +
+             "): no video can play");
+      return nullptr;
+    }
   }
   bool complete = true;
-#define VANTOR_FFMPEG_RESOLVE(name) complete = Resolve(handles, #name, &calls.name) && complete;
+#define VANTOR_FFMPEG_RESOLVE(name) complete = complete && Resolve(handles, #name, &calls.name);
   VANTOR_FFMPEG_CALLS(VANTOR_FFMPEG_RESOLVE)
 #undef VANTOR_FFMPEG_RESOLVE
   if (!complete) return nullptr;
@@ -62,4 +77,5 @@ const FfmpegCalls* Ffmpeg() {
 
 namespace platform::testing {
 bool FfmpegLoaded() { return vfw::loaded; }
+void SetFfmpegLibraries(std::vector<std::string> names) { vfw::Libraries() = std::move(names); }
 }  // namespace platform::testing

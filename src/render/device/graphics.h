@@ -115,8 +115,9 @@ class Graphics {
   virtual Image* CreateRenderTarget(uint32_t width, uint32_t height);
   // Draws go into the image from here on, with its viewport and a pixel for
   // each of its texels, or to the screen again for null. While an image is
-  // the target draws replace its pixels rather than blend with them, so the
-  // image, drawn later, blends as they would have.
+  // the target draws lay their colour, weighted by their alpha, over what it
+  // holds (premultiplied alpha), so the image drawn later with kBlendOne as
+  // its source blend lands as its draws would have.
   virtual bool SetRenderTarget(Image* target);
 
   // Deletes the instance after its Shutdown; nothing without one.

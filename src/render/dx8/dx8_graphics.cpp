@@ -432,7 +432,23 @@ void Dx8Graphics::DrawUserArray(DWORD fvf, const void* vertices, UINT stride, ui
   uint32_t primitives = 0;
   D3DPRIMITIVETYPE primitive = PrimitiveOf(type, count, primitives);
   device_->SetVertexShader(fvf);
-  HRESULT result = device_->DrawPrimitiveUP(primitive, primitives, vertices, stride);
+  HRESULT result = D3D_OK;
+  if (drawingIntoImage_) {
+    // The image takes colour weighted by alpha and alpha laid over alpha,
+    // each as a draw on the screen would: premultiplied, it blends later as
+    // its draws would have, however they overlap.
+    device_->SetRenderState(D3DRS_COLORWRITEENABLE,
+                            D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN | D3DCOLORWRITEENABLE_BLUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    result = device_->DrawPrimitiveUP(primitive, primitives, vertices, stride);
+    device_->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_ALPHA);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    if (SUCCEEDED(result)) result = device_->DrawPrimitiveUP(primitive, primitives, vertices, stride);
+    device_->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN |
+                                                        D3DCOLORWRITEENABLE_BLUE | D3DCOLORWRITEENABLE_ALPHA);
+  } else {
+    result = device_->DrawPrimitiveUP(primitive, primitives, vertices, stride);
+  }
   if (FAILED(result)) LOG_LINE(MSG_ERROR, "Unable to draw array : DX Error: " + ErrorName(result));
 }
 
@@ -504,6 +520,8 @@ bool Dx8Graphics::SetRenderTarget(Image* target) {
     if (!drawingIntoImage_) return true;
     drawingIntoImage_ = false;
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, screenBlending_);
+    device_->SetRenderState(D3DRS_SRCBLEND, screenSourceBlend_);
+    device_->SetRenderState(D3DRS_DESTBLEND, screenDestBlend_);
     return SUCCEEDED(device_->SetRenderTarget(nullptr, nullptr));
   }
   auto* image = dynamic_cast<Dx8RenderTarget*>(target);
@@ -511,9 +529,14 @@ bool Dx8Graphics::SetRenderTarget(Image* target) {
     LOG_LINE(MSG_ERROR, "Unable to draw into the image " + target->GetName());
     return false;
   }
-  if (!drawingIntoImage_) device_->GetRenderState(D3DRS_ALPHABLENDENABLE, &screenBlending_);
+  if (!drawingIntoImage_) {
+    device_->GetRenderState(D3DRS_ALPHABLENDENABLE, &screenBlending_);
+    device_->GetRenderState(D3DRS_SRCBLEND, &screenSourceBlend_);
+    device_->GetRenderState(D3DRS_DESTBLEND, &screenDestBlend_);
+  }
   drawingIntoImage_ = true;
-  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   return true;
 }
 

@@ -97,6 +97,8 @@ class Dx8Graphics : public Graphics {
   uint32_t adapter_ = 0;
   // Blending as it was before an image became the target, and is again after.
   DWORD screenBlending_ = TRUE;
+  DWORD screenSourceBlend_ = D3DBLEND_SRCALPHA;
+  DWORD screenDestBlend_ = D3DBLEND_INVSRCALPHA;
   bool drawingIntoImage_ = false;
 };
 

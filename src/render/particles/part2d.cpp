@@ -13,7 +13,7 @@ bool Part2D::Load(const std::string& path) {
 
 bool Part2D::Read(const std::string& path, Part2DDefinition& definition) {
   LuaPlus::LuaState* state = script::CreateLuaState();
-  const bool loaded = script::LoadDataScript(state, path);
+  const bool loaded = script::LoadDataScript(state, path, &definition.loadedFrom);
   if (loaded) {
     LuaPlus::LuaObject table = script::GetGlobalObject(state, "Part2D");
     for (int i = 1, n = table.IsTable() ? table.GetTableCount() : 0; i <= n; ++i) {

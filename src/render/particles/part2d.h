@@ -12,6 +12,7 @@ namespace part2d {
 // The groups of one ".p2d" file as read, in file order.
 struct Part2DDefinition {
   std::vector<PartGroupDefinition> groups;
+  std::string loadedFrom;  // the name the file was found as
 };
 
 class Part2D {

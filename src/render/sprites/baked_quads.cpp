@@ -31,8 +31,11 @@ void BakedQuads::Draw(Image* texture) {
     DrawQuads(*graphics, texture, quads_);
     return;
   }
+  // The image holds its colours weighted by their alpha already.
+  graphics->SetRenderState(Graphics::kSourceBlend, Graphics::kBlendOne);
   graphics->SetTexture(0, image_);
   graphics->DrawArray2D(imageQuad_, kQuadVertices, Graphics::kTriangleList);
+  graphics->SetRenderState(Graphics::kSourceBlend, Graphics::kBlendSourceAlpha);
 }
 
 bool BakedQuads::Bake(Graphics& graphics, Image* texture) {

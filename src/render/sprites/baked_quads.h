@@ -22,6 +22,8 @@ class BakedQuads {
   // The quads textured with `texture`; a texture other than the last one
   // draws the image again as well.
   void Draw(Image* texture);
+  // Whether the last Draw drew them from their image.
+  bool IsInImage() const { return inImage_; }
 
  private:
   // The quads into an image the size of the screen area they cover, placed

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/math/random.h"
+#include "core/script/script_helper.h"
 #include "render/particles/part2d.h"
 #include "well/effects/well_sfx.h"
 
@@ -32,6 +33,9 @@ const part2d::Part2DDefinition* ReadOnce(const std::string& file) {
   if (fresh) {
     auto definition = std::make_unique<part2d::Part2DDefinition>();
     if (part2d::Part2D::Read(file, *definition)) entry->second = std::move(definition);
+  } else if (entry->second) {
+    // Each board's load tells its files in the log, read now or before.
+    script::LogScriptLoaded(file, entry->second->loadedFrom);
   }
   return entry->second.get();
 }

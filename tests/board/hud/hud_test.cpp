@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -112,9 +113,9 @@ TEST_F(HudTest, InitFindsTheWidgetsOfTheGamesPanels) {
   ui::UIWidget* panel = hud_->GetPanel();
   for (const char* name : {"ScoreBox", "TimeBox", "GoldBox", "INSTRUCTIONS"})
     ASSERT_NE(panel->GetWidgetByName(name), nullptr) << name;
-  // A five-figure score stands on its plate at full size.
+  // A five-figure score stands on its plate at full size, with a margin.
   EXPECT_LE(hud_->GetNumberFont().MeasureWidth(10850, true).x,
-            panel->GetWidgetByName("ScoreBox")->GetSize().x * QORWellUI::kPlateFill);
+            panel->GetWidgetByName("ScoreBox")->GetSize().x * 0.92f);
   EXPECT_NE(panel->GetWidgetOfType("SandTimerTop", ui::UIWidget::kTypeProgress), nullptr);
   EXPECT_NE(panel->GetWidgetOfType("SandTimerBottom", ui::UIWidget::kTypeProgress), nullptr);
   EXPECT_NE(panel->GetWidgetOfType("emitter_sand", ui::UIWidget::kTypePart2D), nullptr);
@@ -154,6 +155,40 @@ TEST_F(HudTest, TheTimeTurnsFromRedToWhiteOverTheFirstTenSeconds) {
   EXPECT_FALSE(hud_->GetNumberFont().IsClock()) << "the clock only while the time is drawn";
   // 1:15: four cells (one a narrow colon) of six vertices.
   EXPECT_EQ(graphics_.drawn[2].size(), 24u);
+}
+
+// The score and the gold stand centred on their plates at full size, however
+// many figures they have: a five-figure score fits its plate as it is.
+TEST_F(HudTest, ScoreAndGoldAreDrawnCentredAtFullSize) {
+  const struct {
+    int32_t score, gold;
+  } cases[] = {{10850, 7}, {3, 123456789}};
+  ui::UIWidget* plates[] = {hud_->GetPanel()->GetWidgetByName("ScoreBox"),
+                            hud_->GetPanel()->GetWidgetByName("GoldBox")};
+  for (const auto& c : cases) {
+    hud_->SetScore(c.score);
+    hud_->SetGold(c.gold);
+    hud_->SetElapsedSeconds(-1);
+    graphics_.drawn.clear();
+    hud_->Draw();
+    ASSERT_EQ(graphics_.drawn.size(), 2u);
+    const int32_t values[] = {c.score, c.gold};
+    for (int i = 0; i < 2; ++i) {
+      float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+      for (const Vertex2D& vertex : graphics_.drawn[i]) {
+        left = std::min(left, vertex.x);
+        right = std::max(right, vertex.x);
+        top = std::min(top, vertex.y);
+        bottom = std::max(bottom, vertex.y);
+      }
+      const math::Vec2 size = hud_->GetNumberFont().MeasureWidth(values[i], true);
+      const math::Vec2 centre = plates[i]->GetPosition() + plates[i]->GetSize() * 0.5f;
+      EXPECT_NEAR(right - left, size.x * 800.0f, 1.0f) << values[i];
+      EXPECT_NEAR(bottom - top, size.y * 600.0f, 1.0f) << values[i];
+      EXPECT_NEAR((left + right) * 0.5f, centre.x * 800.0f, 1.0f) << values[i];
+      EXPECT_NEAR((top + bottom) * 0.5f, centre.y * 600.0f, 1.0f) << values[i];
+    }
+  }
 }
 
 TEST_F(HudTest, ThePowerArmedIsTheOneSelectedWithACountAndAgainDisarmsIt) {

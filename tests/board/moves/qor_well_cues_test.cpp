@@ -11,6 +11,7 @@
 #include "app/game_rms.h"
 #include "board/game_variables.h"
 #include "moves_fixture.h"
+#include "well/game_end.h"
 
 namespace {
 
@@ -150,6 +151,25 @@ TEST_F(CuesTest, FirstMeetingsShowWalkersAnywhereButBlocksAndTilesWellInsideTheV
   board_->race = true;
   board_->CheckFirstHints();
   EXPECT_EQ(HintIds(), std::vector<int32_t>{kHintFirstScarabTips}) << "the race shows its tips only";
+}
+
+// Once the room is over its end screen is up: a hint met then would open
+// over it, so none is shown, and none is spent for the next room.
+TEST_F(CuesTest, NoFirstTimeHintOpensOverTheRoomsEnd) {
+  LayFiller(4, 4);
+  SetInt(22, 11);
+  board_->SetElapsed(1.0f);
+  for (bool race : {false, true}) {
+    board_->race = race;
+    board_->SetGameEnd(new well::GameEnd(board_.get(), ""));
+    board_->CheckFirstHints();
+    EXPECT_TRUE(board_->Help().hints.empty()) << race;
+    EXPECT_EQ(GetInt(race ? kHintFirstScarabTips : kHintSpecialUse), 0) << race;
+    board_->SetGameEnd(nullptr);
+    board_->CheckFirstHints();
+    EXPECT_EQ(HintIds(), std::vector<int32_t>{race ? kHintFirstScarabTips : kHintSpecialUse}) << race;
+    board_->Help().hints.clear();
+  }
 }
 
 TEST_F(CuesTest, TheIdleHintSwirlsOverTheNearestMoveWithinItsRanges) {

@@ -1,6 +1,7 @@
 #include "platform/audio/bass.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -378,6 +379,31 @@ TEST_F(BassTest, LongVorbisSampleChannelsDecodeTheFileAsTheyPlay) {
   const HCHANNEL shortOne = BASS_SampleGetChannel(Load(sound_fixtures::EncodeVorbis(kRate, tone), 1, 0), FALSE);
   ASSERT_NE(shortOne, 0u);
   EXPECT_FALSE(InspectChannel(shortOne).decodesAsItPlays);
+}
+
+// Bytes the heap has handed out, small blocks and mapped ones alike.
+size_t HeapInUse() {
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
+
+// Loaded, a long Ogg Vorbis sample holds about its file, not the sound it
+// decodes to; channels playing it hold a decoder each, not the sound either.
+TEST_F(BassTest, ALongVorbisSampleCostsAboutItsFile) {
+  std::vector<float> tone(kRate * 20);  // 1,764,000 bytes decoded
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(i * 2 * M_PI * 441.0 / kRate);
+  const Bytes file = sound_fixtures::EncodeVorbis(kRate, tone);
+  ASSERT_FALSE(file.empty());
+  const size_t decoded = tone.size() * sizeof(int16_t);
+  const size_t before = HeapInUse();
+  const HSAMPLE sample = Load(file, 10, 0);
+  ASSERT_NE(sample, 0u);
+  const size_t loaded = HeapInUse() - before;
+  EXPECT_LT(loaded, file.size() + (size_t{16} << 10)) << file.size() << " bytes of file";
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(BASS_ChannelPlay(BASS_SampleGetChannel(sample, FALSE), TRUE));
+  Render(kRate);
+  const size_t playing = HeapInUse() - before;
+  EXPECT_LT(playing, decoded / 2) << playing - loaded << " bytes for three channels";
 }
 
 TEST_F(BassTest, StreamPlaysAtItsOwnRateAndRefusesWhatIsNoSound) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "avi_writer.h"
+#include "platform/video/ffmpeg_library.h"
 #include "platform/video/vfw_testing.h"
+#include "platform/window/win32_testing.h"
 #include "temp_folder.h"
 
 namespace {
@@ -281,6 +284,26 @@ TEST_F(FfmpegLoadingTest, OpeningAStreamLoadsIt) {
   const std::string path = (folder.Path() / "clip.avi").string();
   ASSERT_TRUE(avi_writer::WriteFile(path, avi_writer::Write(TwoBandClip(8, 8, 2))));
   EXPECT_EXIT(OpenStream(path), ::testing::ExitedWithCode(0), "");
+}
+
+// Exits with 0 when FFmpeg loaded from these libraries stays unloaded however
+// often it is asked for and says why in one line holding `named`.
+void LoadFailing(std::vector<std::string> libraries, const std::string& named) {
+  std::vector<std::string> lines;
+  platform::testing::SetDebugOutputSink([&lines](const char* text) { lines.emplace_back(text); });
+  platform::testing::SetFfmpegLibraries(std::move(libraries));
+  for (int ask = 0; ask < 3; ++ask)
+    if (platform::vfw::Ffmpeg()) std::exit(1);
+  if (platform::testing::FfmpegLoaded()) std::exit(2);
+  if (lines.size() != 1) std::exit(3);
+  std::exit(lines[0].find(named) != std::string::npos ? 0 : 4);
+}
+
+// A library that is missing, or libraries without a function the layer calls.
+TEST_F(FfmpegLoadingTest, WhatKeepsItFromLoadingIsNamedInOneLine) {
+  EXPECT_EXIT(LoadFailing({"libc.so.6", "libvantor-missing.so.1", "libm.so.6"}, "libvantor-missing.so.1"),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(LoadFailing({"libc.so.6"}, "av_find_input_format"), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

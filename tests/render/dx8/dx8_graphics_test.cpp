@@ -236,8 +236,8 @@ TEST(Dx8GraphicsReportTest, NoCapabilitiesOnAnyAdapterFailsStartUp) {
   platform::testing::SetCapsUnavailable(false);
 }
 
-// Draws into an image replace its pixels; the image drawn on the screen
-// later blends as the same draws made straight on the screen.
+// Draws go into an image premultiplied; the image drawn on the screen later,
+// with source blend one, blends as the same draws made straight on the screen.
 TEST_F(Dx8GraphicsTest, AnImageDrawnIntoBlendsLaterAsItsDrawsWould) {
   Image* target = graphics_->CreateRenderTarget(8, 8);
   ASSERT_NE(target, nullptr);
@@ -256,6 +256,7 @@ TEST_F(Dx8GraphicsTest, AnImageDrawnIntoBlendsLaterAsItsDrawsWould) {
   graphics_->DrawArray2D(half, 6, Graphics::kTriangleList);
   Vertex2D image[6];
   BuildRectQuad(image, whole, math::Vec2(8.0f / 800.0f, 8.0f / 600.0f), whole, all, 0xFFFFFFFFu);
+  graphics_->SetRenderState(Graphics::kSourceBlend, Graphics::kBlendOne);
   graphics_->SetTexture(0, target);
   graphics_->DrawArray2D(image, 6, Graphics::kTriangleList);
   const uint32_t straight = Pixel(102, 2);

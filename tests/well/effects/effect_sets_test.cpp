@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "log_capture.h"
 #include "render/particles/part2d.h"
 #include "render/recording_graphics.h"
 #include "render/sprites/sprite_set.h"
@@ -230,6 +231,24 @@ TEST_F(EffectSetsTest, SetsLoadedFromOneFileEachRunASystemOfTheirOwn) {
   EXPECT_EQ(a.GetGroup(0)->GetLiveCount() + a.GetGroup(1)->GetLiveCount(), 0);
   for (int round = 0; round < 2; ++round)
     EXPECT_FALSE(first.Load(VANTOR_TEST_DATA "/missing.p2d")) << "a file that cannot run fails every time";
+}
+
+// A particle file is read once, yet each load tells it in the log as a
+// fresh read does, with the same line.
+TEST_F(EffectSetsTest, EachLoadOfAParticleFileLogsItsScriptLine) {
+  LogCapture log;
+  for (int board = 0; board < 3; ++board) {
+    well::Part2DSFXSet set(nullptr, &effects_);
+    ASSERT_TRUE(set.Load(VANTOR_TEST_DATA "/spark.p2d")) << board;
+  }
+  std::vector<std::string> lines;
+  for (const std::string& line : log.Lines())
+    if (line.find("LUA Script " VANTOR_TEST_DATA "/spark.p2d Loaded from ") != std::string::npos)
+      lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u) << log.Text();
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(lines[2], lines[0]);
+  EXPECT_NE(lines[0].find("spark.p2d  [MSG_INIT]"), std::string::npos) << lines[0];
 }
 
 TEST_F(EffectSetsTest, ParticleTriggersCountWhileBelowTheCount) {
