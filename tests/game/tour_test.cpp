@@ -665,14 +665,17 @@ TEST_F(RoomRulesTest, AnOpenHintHoldsTheViewStill) {
   Stroke(SDL_SCANCODE_Q);
   for (int frame = 0; frame < 200 && !board->GetGameEnd(); ++frame) Tick(0.05f);
   ASSERT_NE(board->GetGameEnd(), nullptr);
-  Tick(0.2f);
+  // Held open through the glide: the view stays; once the hint is closed
+  // the view goes where the glide has got to.
   ASSERT_NO_FATAL_FAILURE(openHint(kHintFirstWeb));
   const math::Vec2 gliding = board->GetScroll();
-  Tick(1.0f);
-  EXPECT_TRUE(SameScroll(board->GetScroll(), gliding)) << "gliding back";
+  for (int frame = 0; frame < 120; ++frame) {
+    Tick(0.05f);
+    ASSERT_TRUE(SameScroll(board->GetScroll(), gliding)) << "gliding back, frame " << frame;
+  }
   board->GetHelp()->CloseHint();
-  Tick(0.5f);
-  EXPECT_FALSE(SameScroll(board->GetScroll(), gliding)) << "the glide goes on once the hint has closed";
+  Tick(0.3f);
+  EXPECT_FALSE(SameScroll(board->GetScroll(), gliding)) << "the view follows the glide once the hint has closed";
   ExpectCleanLog("hints");
 }
 
