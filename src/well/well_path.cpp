@@ -92,12 +92,12 @@ void WellPath::BuildPath(int32_t startX, int32_t startY, int32_t goalX, int32_t 
     searchRevision_ = revision_;
     searchStart_ = start;
     answer_ = path_;
-    ++searches_;
   }
   path_ = answer_;
 }
 
 void WellPath::Route() {
+  ++searches_;
   for (PathCell& cell : cells_) cell.direction = -1;
   const int32_t startDistance = cells_[startX_ + startY_ * width_].distance;
   path_.clear();

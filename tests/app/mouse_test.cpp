@@ -10,6 +10,7 @@
 #include "app/win32_application.h"
 #include "core/input/input_test_support.h"
 #include "platform/window/win32_testing.h"
+#include "program_folder.h"
 
 namespace {
 using platform::testing::DInputCall;
@@ -64,8 +65,8 @@ using Calls = std::vector<std::string>;
 class WindowApp : public Win32Application {
  public:
   WindowApp()
-      : Win32Application(::testing::TempDir() + "mouse test.lua", nullptr, "mouse test",
-                         ::testing::TempDir() + "mouse test.log") {}
+      : Win32Application(InProgramFolder("mouse test.lua"), nullptr, "mouse test",
+                         InProgramFolder("mouse test.log")) {}
   bool Init() override { return true; }
   bool Shutdown() override { return true; }
   bool Update() override { return true; }

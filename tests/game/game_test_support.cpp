@@ -7,13 +7,14 @@
 
 #include "core/script/console.h"
 #include "platform/window/win32_testing.h"
+#include "program_folder.h"
 #include "render/font_test_support.h"
 #include "ui/gameflow/game_flow_manager.h"
 
 namespace game_test {
 
 HeadlessGame::HeadlessGame()
-    : QORApp(InTempFolder("game_test.log"), "game test", nullptr, InTempFolder("game_test.lua")) {}
+    : QORApp(InTempFolder("game_test.log"), "game test", nullptr, InProgramFolder("game_test.lua")) {}
 
 namespace {
 

@@ -12,7 +12,8 @@
 
 namespace game_test {
 
-// Its log and configuration lie in a folder of its own.
+// Its log lies in a folder of its own; its configuration, which saves
+// itself as the program ends, in the program's folder.
 class HeadlessGame : private OwnTempFolder, public QORApp {
  public:
   HeadlessGame();

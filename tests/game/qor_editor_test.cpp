@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <luabind/luabind.hpp>
@@ -257,6 +258,53 @@ TEST_F(EditorTest, SpaceDropsTheDecorationAndTheNextClickPicksOneUp) {
   ASSERT_NE(editor_->GetDecorationInHand(), nullptr);
   EXPECT_EQ(editor_->GetDecorationInHand()->GetImageName(), "deco_column");
   EXPECT_TRUE(editor_->GetDecorations().empty());
+}
+
+// C starts a chain of barrier lines: the first click starts it, each further
+// click ends a line there and starts the next. Space ends the chain, and the
+// next C starts one that takes nothing from the last.
+TEST_F(EditorTest, TheBarrierToolDrawsEachChainFromItsFirstClick) {
+  constexpr int kKeyC = 46, kSpace = 57;
+  const math::Vec2 a{0.2f, 0.2f}, b{0.4f, 0.2f}, c{0.4f, 0.4f}, d{0.6f, 0.3f}, e{0.7f, 0.5f};
+  Key(kKeyC);
+  ASSERT_TRUE(editor_->IsBarrierMode());
+  for (const math::Vec2& point : {a, b, c}) Click(kLeft, point);
+  Key(kSpace);
+  EXPECT_FALSE(editor_->IsBarrierMode());
+  Key(kKeyC);
+  for (const math::Vec2& point : {d, e}) Click(kLeft, point);
+  const math::Vec2 scroll = editor_->GetScroll();
+  const std::vector<std::pair<math::Vec2, math::Vec2>> lines = {{a, b}, {b, c}, {d, e}};
+  const std::vector<QORBarrier>& barriers = editor_->GetBarriers();
+  ASSERT_EQ(barriers.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_NEAR(barriers[i].from.x, lines[i].first.x + scroll.x, 1e-5f) << i;
+    EXPECT_NEAR(barriers[i].from.y, lines[i].first.y + scroll.y, 1e-5f) << i;
+    EXPECT_NEAR(barriers[i].to.x, lines[i].second.x + scroll.x, 1e-5f) << i;
+    EXPECT_NEAR(barriers[i].to.y, lines[i].second.y + scroll.y, 1e-5f) << i;
+  }
+}
+
+// W webs the cell under the pointer or takes its web off; metal floor never
+// takes one.
+TEST_F(EditorTest, WWebsTheCellUnderThePointerButNeverMetal) {
+  constexpr int kKeyW = 17;
+  const struct {
+    int32_t tile;
+    int webbed;  // after the first W; the second takes it off again
+  } cases[] = {{kTileSand, 1}, {kTileGold, 1}, {kTileMetal, 0}, {kTileCracked, 1}};
+  for (const auto& c : cases) {
+    QORTile* tile = editor_->GetTile(7, 6);
+    tile->type = c.tile;
+    tile->webbed = 0;
+    math::Vec2 point = At(7, 6);
+    state_->OnMouseMove(&point, &point);
+    Key(kKeyW);
+    EXPECT_EQ(tile->webbed, c.webbed) << c.tile;
+    Key(kKeyW);
+    EXPECT_EQ(tile->webbed, 0) << c.tile;
+    EXPECT_EQ(editor_->GetTile(7, 5)->webbed, 0) << c.tile;
+  }
 }
 
 TEST_F(EditorTest, NumberKeysRunTheirScriptsButNoKeyActsWhileTheConsoleIsOpen) {

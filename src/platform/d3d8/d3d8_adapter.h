@@ -32,6 +32,8 @@ bool DesktopModeOf(int display, D3DDISPLAYMODE& mode);
 void FillIdentifier(const GlIdentity& gl, D3DADAPTER_IDENTIFIER8& identifier);
 void FillCaps(const GlIdentity& gl, UINT adapter, D3DCAPS8& caps);
 
+class FrameFences;
+
 // Test overrides (see d3d8_testing.h).
 struct TestOverrides {
   bool squareTexturesOnly = false;
@@ -39,6 +41,7 @@ struct TestOverrides {
   bool fullScreenUnavailable = false;
   std::function<void(IDirect3DDevice8*)> presentObserver;
   std::set<D3DFORMAT> refusedFormats;  // as textures, by CheckDeviceFormat
+  FrameFences* frameFences = nullptr;  // for devices made from now on; null: OpenGL's
 };
 TestOverrides& Overrides();
 

@@ -87,7 +87,7 @@ Device* Device::Create(IDirect3D8* creator, HWND window, const D3DPRESENT_PARAME
 
 Device::Device(IDirect3D8* creator, SDL_Window* window, bool ownsWindow, void* context, const D3DCAPS8& caps)
     : creator_(creator), window_(window), ownsWindow_(ownsWindow), context_(context), serial_(NewContextSerial()),
-      caps_(caps) {
+      caps_(caps), frames_(Overrides().frameFences ? *Overrides().frameFences : FrameFences::OpenGl()) {
   if (creator_) creator_->AddRef();
   MakeCurrent();
   GLint stencilBits = 0;

@@ -5,20 +5,35 @@
 #include <GL/glext.h>
 
 namespace platform::d3d8 {
+namespace {
+
+class OpenGlFences : public FrameFences {
+ public:
+  Fence Mark() override { return glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0); }
+  void Wait(Fence fence) override { glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED); }
+  void Delete(Fence fence) override { glDeleteSync(fence); }
+};
+
+}  // namespace
+
+FrameFences& FrameFences::OpenGl() {
+  static OpenGlFences fences;
+  return fences;
+}
 
 void FrameQueue::Presented() {
-  GLsync& oldest = fences_[next_];
+  FrameFences::Fence& oldest = marks_[next_];
   if (oldest) {
-    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-    glDeleteSync(oldest);
+    fences_.Wait(oldest);
+    fences_.Delete(oldest);
   }
-  oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  oldest = fences_.Mark();
   next_ = (next_ + 1) % kFramesAhead;
 }
 
 void FrameQueue::Drop() {
-  for (GLsync& fence : fences_) {
-    if (fence) glDeleteSync(fence);
+  for (FrameFences::Fence& fence : marks_) {
+    if (fence) fences_.Delete(fence);
     fence = nullptr;
   }
   next_ = 0;

@@ -11,11 +11,28 @@ struct __GLsync;  // OpenGL's fence, as GLsync points to it
 
 namespace platform::d3d8 {
 
+// How frames are marked and waited for: OpenGL's fences, or a stand-in that
+// records the calls.
+class FrameFences {
+ public:
+  using Fence = __GLsync*;
+
+  virtual ~FrameFences() = default;
+  // A fence behind the commands given so far.
+  virtual Fence Mark() = 0;
+  // Returns once the commands before the fence are done.
+  virtual void Wait(Fence fence) = 0;
+  virtual void Delete(Fence fence) = 0;
+
+  // OpenGL's, in the current context.
+  static FrameFences& OpenGl();
+};
+
 class FrameQueue {
  public:
   static constexpr size_t kFramesAhead = 2;
 
-  FrameQueue() = default;
+  explicit FrameQueue(FrameFences& fences) : fences_(fences) {}
   FrameQueue(const FrameQueue&) = delete;
   FrameQueue& operator=(const FrameQueue&) = delete;
 
@@ -26,8 +43,9 @@ class FrameQueue {
   void Drop();
 
  private:
-  __GLsync* fences_[kFramesAhead] = {};
-  size_t next_ = 0;  // the oldest fence, replaced by the next frame's
+  FrameFences& fences_;
+  FrameFences::Fence marks_[kFramesAhead] = {};
+  size_t next_ = 0;  // the oldest mark, replaced by the next frame's
 };
 
 }  // namespace platform::d3d8

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/d3d8_frame_queue.h"
 
 namespace platform::testing {
 
@@ -47,5 +48,8 @@ void SetPresentObserver(std::function<void(IDirect3DDevice8*)> observer);
 // CheckDeviceFormat answers D3DERR_NOTAVAILABLE for these texture formats on
 // every adapter (an empty list refuses none again).
 void RefuseTextureFormats(const std::vector<D3DFORMAT>& formats);
+// Devices made from now on mark and wait for their frames through `fences`
+// (null: OpenGL's again). The fences must outlive those devices.
+void SetFrameFences(d3d8::FrameFences* fences);
 
 }  // namespace platform::testing

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/blocks/block_board_fixture.h"
@@ -51,6 +53,19 @@ class ExplorerTest : public block_testing::BlockBoardTest {
   static void Land(QORBlock* block) {
     block->FallTest();
     while (block->IsSliding()) block->Tick(0.05f);
+  }
+
+  // A board of its own, metal floor, in place of the fixture's: nothing of
+  // the last case carries over.
+  template <typename Board = block_testing::TestWell>
+  Board* StartOnFreshBoard() {
+    auto board = std::make_unique<Board>();
+    uint8_t colours[QORWell::kColorCount] = {};
+    board->Setup(kWidth, kHeight, colours);
+    Board* made = board.get();
+    board_ = std::move(board);
+    SetFloor(kTileMetal);
+    return made;
   }
 
   QORExplorer* explorer_ = nullptr;
@@ -153,17 +168,31 @@ TEST_F(ExplorerTest, HisRouteIsSearchedAgainOnlyWhenWhatItDependsOnChanged) {
 }
 
 // Walking, each step comes off the route he has: no step searches again.
+// Asked for his route again over the unchanged board (as the mummy's spell
+// asks when it took no gold), he searches once from each cell he steps to
+// and never again from the same one.
 TEST_F(ExplorerTest, StepsAlongAnUnchangedRouteRunNoNewSearch) {
-  Gild({{2, 1}, {3, 1}, {4, 1}, {5, 1}});
-  explorer_->SetGoal(5, 1);
+  Gild({{2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}});
+  explorer_->SetGoal(6, 1);
   const QORPathFind* route = explorer_->GetRoute();
   // He set off at once: the first step is taken.
-  ASSERT_EQ(route->GetSteps().size(), 3u);
-  const uint64_t searches = route->GetSearchCount();
+  ASSERT_EQ(route->GetSteps().size(), 4u);
+  uint64_t searches = route->GetSearchCount();
   TickFor(2.05f);
   EXPECT_EQ(explorer_->GetCell(), (well::Cell{3, 1}));
-  EXPECT_EQ(route->GetSteps().size(), 1u);
+  EXPECT_EQ(route->GetSteps().size(), 2u);
   EXPECT_EQ(route->GetSearchCount(), searches);
+
+  std::set<std::pair<int32_t, int32_t>> startedFrom;
+  for (int tick = 0; tick < 41; ++tick) {
+    const well::Cell from = explorer_->GetTargetCell();
+    startedFrom.insert({from.x, from.y});
+    explorer_->RebuildPath();
+    explorer_->Tick(0.05f);
+  }
+  EXPECT_EQ(explorer_->GetCell(), (well::Cell{5, 1}));
+  EXPECT_EQ(startedFrom.size(), 3u);
+  EXPECT_EQ(route->GetSearchCount(), searches + startedFrom.size());
 }
 
 TEST_F(ExplorerTest, TheRouteIsDrawnInOneCallForEachRunOfOnePiece) {
@@ -269,18 +298,30 @@ TEST_F(ExplorerTest, AKnockOutReturnsHimBesideTheEntranceAfterASecond) {
   EXPECT_EQ(explorer_->GetRoute()->GetGoalY(), 6);
 }
 
+// Each case on a board of its own: he stands on the cell first when the
+// exit opens, so no case finds the last one's win.
 TEST_F(ExplorerTest, AnyCellOfTheExitWinsTheLevel) {
-  for (const well::Cell cell : {well::Cell{5, 5}, well::Cell{6, 5}, well::Cell{5, 6}, well::Cell{6, 6}}) {
-    board_->SetGameEnd(nullptr);
-    board_->ClearWell();
+  const struct {
+    well::Cell cell;
+    bool wins;
+  } cases[] = {
+      {{6, 6}, true}, {{6, 5}, true}, {{5, 6}, true}, {{5, 5}, true},
+      {{4, 5}, false}, {{7, 6}, false}, {{5, 4}, false}, {{6, 7}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cell.x) + "," + std::to_string(c.cell.y));
+    StartOnFreshBoard();
     QORExitBlock* exit = Put<QORExitBlock>("qor_exit", "none", 5, 5, 2, 2);
+    ASSERT_NE(exit, nullptr);
     board_->OnLevelStart();
     explorer_ = board_->GetExplorer();
-    explorer_->PlaceAt(cell.x, cell.y);
+    ASSERT_NE(explorer_, nullptr);
+    explorer_->PlaceAt(c.cell.x, c.cell.y);
+    ASSERT_EQ(board_->GetGameEnd(), nullptr);
     explorer_->OnArrive();
-    EXPECT_NE(board_->GetGameEnd(), nullptr) << cell.x << "," << cell.y;
-    EXPECT_TRUE(board_->HasWon());
-    EXPECT_TRUE(exit->IsOpened());
+    EXPECT_EQ(board_->GetGameEnd() != nullptr, c.wins);
+    EXPECT_EQ(board_->HasWon(), c.wins);
+    EXPECT_EQ(exit->IsOpened(), c.wins);
   }
 }
 
@@ -305,12 +346,7 @@ TEST_F(ExplorerTest, ACritterThatStopsHimAsHeArrivesEndsHisWalkThereTheRivalDoes
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::srand(3);
-    auto board = std::make_unique<MummyBoard>();
-    uint8_t colours[QORWell::kColorCount] = {};
-    board->Setup(kWidth, kHeight, colours);
-    MummyBoard* mummyBoard = board.get();
-    board_ = std::move(board);
-    SetFloor(kTileMetal);
+    MummyBoard* mummyBoard = StartOnFreshBoard<MummyBoard>();
     board_->OnLevelStart();
     explorer_ = board_->GetExplorer();
     ASSERT_EQ(explorer_->GetCell(), (well::Cell{1, 1}));

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "core/script/lua_test_support.h"
 
@@ -17,6 +19,23 @@ class ScriptHelperTest : public testing::Test {
 
   // Runs a chunk that must succeed.
   void Run(const std::string& text) { ASSERT_EQ(0, state_->DoString(text.c_str())) << text; }
+  // The precompiled bytes of a chunk that sets Value to 4, as a file of the
+  // folder holds them, all of them: a dump has zero bytes inside.
+  static std::string WritePrecompiled(const ScratchDir& dir, const std::string& name) {
+    LuaPlus::LuaState* dumper = script::CreateLuaState();
+    lua_State* L = dumper->GetCState();
+    EXPECT_EQ(0, dumper->DoString("bytes = string.dump(function() Value = 4 end)"));
+    lua_getglobal(L, "bytes");
+    size_t length = 0;
+    const char* bytes = lua_tolstring(L, -1, &length);
+    const std::string dump(bytes ? bytes : "", bytes ? length : 0);
+    LuaPlus::LuaState::Destroy(dumper);
+    EXPECT_EQ(dump.compare(0, 4, LUA_SIGNATURE), 0);
+    EXPECT_NE(dump.find('\0'), std::string::npos);
+    const std::string path = dir.Write(name, dump);
+    EXPECT_EQ(std::filesystem::file_size(path), dump.size());
+    return path;
+  }
 
   LuaPlus::LuaState* state_ = nullptr;
 };
@@ -130,10 +149,7 @@ TEST_F(ScriptHelperTest, LoadScriptReportsEachFailure) {
   std::string good = dir.Write("good.lua", "Value = 3");
   std::string broken = dir.Write("broken.lua", "Value = = 3");
   std::string missing = dir.Path("missing.lua");
-  LuaPlus::LuaState* dumper = script::CreateLuaState();
-  dumper->DoString("bytes = string.dump(function() Value = 4 end)");
-  std::string binary = dir.Write("binary.lua", script::GetGlobalObject(dumper, "bytes").GetString());
-  LuaPlus::LuaState::Destroy(dumper);
+  std::string binary = WritePrecompiled(dir, "binary.lua");
 
   LogCapture log;
   EXPECT_TRUE(script::LoadScript(state_, good));
@@ -148,6 +164,7 @@ TEST_F(ScriptHelperTest, LoadScriptReportsEachFailure) {
   EXPECT_TRUE(log.Has("Unable to parse script file " + broken));
 
   EXPECT_FALSE(script::LoadScript(state_, binary));  // precompiled chunks are refused
+  EXPECT_TRUE(log.Has("Unable to parse script file " + binary));
   EXPECT_EQ(3, script::ReadInt(state_->GetGlobals(), "Value", 0));
 
   EXPECT_FALSE(script::LoadScript(state_, ""));
@@ -201,6 +218,31 @@ TEST_F(ScriptHelperTest, DofileRefusesNamesOutsideTheData) {
     EXPECT_EQ(!c.read, log.Has("Unable to load script file " + c.name + "  [MSG_SCRIPT]")) << c.name;
   }
   EXPECT_FALSE(script::ReadBool(state_->GetGlobals(), "Reached", false));
+}
+
+// A precompiled chunk could crash the virtual machine: dofile refuses one
+// as a broken file, from a chunk the host runs, a script file it loads, a
+// data file and a chunk a script made with load.
+TEST_F(ScriptHelperTest, DofileRefusesAPrecompiledChunkWhoeverCallsIt) {
+  ScratchDir dir(true);
+  WritePrecompiled(dir, "binary.lua");
+  dir.Write("caller.lua", "dofile('binary.lua')");
+  const struct {
+    const char* caller;
+    std::function<bool()> run;
+  } callers[] = {
+      {"a chunk", [this] { return state_->DoString("dofile('binary.lua')") == 0; }},
+      {"a script file", [this] { return script::LoadScript(state_, "caller.lua"); }},
+      {"a data file", [this] { return script::LoadDataScript(state_, "caller.lua"); }},
+      {"a loaded chunk", [this] { return state_->DoString("load(\"dofile('binary.lua')\")()") == 0; }},
+  };
+  for (const auto& c : callers) {
+    LogCapture log;
+    Run("Value = 3");
+    EXPECT_FALSE(c.run()) << c.caller;
+    EXPECT_EQ(3, script::ReadInt(state_->GetGlobals(), "Value", 0)) << c.caller;
+    EXPECT_TRUE(log.Has("Error executing block from binary.lua")) << c.caller << ": " << log.Text();
+  }
 }
 
 // A data file that never ends stops at the budget and fails as a broken file

@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
-
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3d8/d3d8_device.h"
@@ -791,36 +788,51 @@ TEST_F(D3D8DeviceTest, DrawsRunningThroughTheStreamBufferManyTimesShowAsGiven) {
 
 // Direct3D lets the CPU run only a few frames ahead of the picture, and so
 // does the device: once a frame is presented, the frame two before it has
-// been drawn. Each frame here takes the renderer a good while and its
-// submission next to nothing, so without the limit the first frame would
-// still be drawing.
+// been drawn. The device's fences are recorded: each Present marks its frame,
+// and waits for the mark of the frame two before it first; a device that
+// goes deletes the marks it still holds.
 TEST(D3D8FrameQueueTest, OnceAFrameIsPresentedTheFrameTwoBeforeItIsDrawn) {
-  constexpr UINT kWidth = 800, kHeight = 600;
-  OffscreenDevice screen(kWidth, kHeight);
-  IDirect3DDevice8* device = screen.device();
-  ASSERT_NE(device, nullptr);
-  device->SetVertexShader(kScreenFvf);
-  device->SetRenderState(D3DRS_LIGHTING, FALSE);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  const float w = kWidth - 0.5f, h = kHeight - 0.5f;
-  const D3DCOLOR veil = 0x10FFFFFF;
-  const ScreenVertex quad[6] = {{-0.5f, h, 0, 1, veil, 0, 1}, {-0.5f, -0.5f, 0, 1, veil, 0, 0},
-                                {w, h, 0, 1, veil, 1, 1},     {w, -0.5f, 0, 1, veil, 1, 0},
-                                {w, h, 0, 1, veil, 1, 1},     {-0.5f, -0.5f, 0, 1, veil, 0, 0}};
-  GLsync firstFrameDrawn = nullptr;
-  for (int frame = 0; frame < 3; ++frame) {
-    ASSERT_EQ(device->BeginScene(), D3D_OK);
-    for (int layer = 0; layer < 60; ++layer)
-      device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(ScreenVertex));
-    ASSERT_EQ(device->EndScene(), D3D_OK);
-    if (frame == 0) firstFrameDrawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  class RecordingFences : public platform::d3d8::FrameFences {
+   public:
+    Fence Mark() override {
+      calls.push_back("mark " + std::to_string(++marks));
+      return reinterpret_cast<Fence>(static_cast<uintptr_t>(marks));
+    }
+    void Wait(Fence fence) override { calls.push_back("wait " + Name(fence)); }
+    void Delete(Fence fence) override { calls.push_back("delete " + Name(fence)); }
+    std::vector<std::string> calls;
+
+   private:
+    static std::string Name(Fence fence) { return std::to_string(reinterpret_cast<uintptr_t>(fence)); }
+    uintptr_t marks = 0;
+  } fences;
+  platform::testing::SetFrameFences(&fences);
+  {
+    OffscreenDevice screen(32, 32);
+    platform::testing::SetFrameFences(nullptr);
+    IDirect3DDevice8* device = screen.device();
+    ASSERT_NE(device, nullptr);
+    // Frame n's mark is fence n + 1.
+    const std::vector<std::vector<std::string>> presents = {
+        {"mark 1"},
+        {"mark 2"},
+        {"wait 1", "delete 1", "mark 3"},
+        {"wait 2", "delete 2", "mark 4"},
+        {"wait 3", "delete 3", "mark 5"},
+    };
+    for (size_t frame = 0; frame < presents.size(); ++frame) {
+      fences.calls.clear();
+      ASSERT_EQ(device->BeginScene(), D3D_OK);
+      ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0), D3D_OK);
+      ASSERT_EQ(device->EndScene(), D3D_OK);
+      EXPECT_TRUE(fences.calls.empty()) << "frame " << frame;
+      ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+      EXPECT_EQ(fences.calls, presents[frame]) << "frame " << frame;
+    }
+    fences.calls.clear();
   }
-  ASSERT_NE(firstFrameDrawn, nullptr);
-  EXPECT_EQ(glClientWaitSync(firstFrameDrawn, 0, 0), static_cast<GLenum>(GL_ALREADY_SIGNALED));
-  glDeleteSync(firstFrameDrawn);
+  std::sort(fences.calls.begin(), fences.calls.end());
+  EXPECT_EQ(fences.calls, (std::vector<std::string>{"delete 4", "delete 5"}));
 }
 
 }  // namespace

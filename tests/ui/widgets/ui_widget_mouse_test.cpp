@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,27 @@ TEST_F(WidgetMouseTest, MovesSetTheImageAndTheMouseOverPassesRunScriptsAndSounds
   // A double click without a script shows the over image.
   EXPECT_FALSE(lit->OnDoubleClick({0.15f, 0.15f}, 0));
   EXPECT_EQ(lit->GetCurrentImage(), ui::UIWidget::kImageOver);
+}
+
+// The pointer coming into a widget runs its mouse-over script and plays the
+// rollover sound once; moves inside it run neither again until it has left.
+TEST_F(WidgetMouseTest, ThePointerEnteringRunsTheMouseOverOnceNotOnEachMoveInside) {
+  ui::UIWidget* panel = Make(nullptr, "panel", {0, 0}, {1, 1});
+  ui::UIWidget* scripted = Make(panel, "scripted", {0.1f, 0.1f}, {0.2f, 0.2f});
+  Script(scripted, ui::UIWidget::kMouseOver, "over");
+  Script(scripted, ui::UIWidget::kMouseOff, "off");
+  ui::UIWidget* lit = Make(panel, "lit", {0.5f, 0.1f}, {0.2f, 0.2f});
+  lit->SetImage(ui::UIWidget::kImageOver, "over_32x32.png");
+  const math::Vec2 path[] = {{0.9f, 0.9f},   {0.15f, 0.15f}, {0.2f, 0.2f},  {0.25f, 0.28f}, {0.9f, 0.9f},
+                             {0.2f, 0.15f},  {0.22f, 0.18f}, {0.55f, 0.15f}, {0.6f, 0.2f},  {0.65f, 0.25f},
+                             {0.66f, 0.25f}, {0.9f, 0.9f}};
+  for (size_t i = 1; i < std::size(path); ++i) {
+    panel->Update(0);
+    GetUIMan()->OnMouseMove(&path[i - 1], &path[i]);
+  }
+  EXPECT_EQ(Events(), (Strings{"over press 0 rollover 0 key 0", "off press 0 rollover 1 key 0",
+                               "over press 0 rollover 1 key 0", "off press 0 rollover 2 key 0"}));
+  EXPECT_EQ(SoundCounts(), "press 0 rollover 3 key 0");
 }
 
 TEST_F(WidgetMouseTest, DraggingMovesTheWidgetByItsGripAndMakesItTheTarget) {
