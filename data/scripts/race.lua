@@ -57,12 +57,30 @@ function EndRaceTimer()
 	LOG("race: go")
 end
 
--- The result: the payout by grade and the place's prize go to the gold.
+-- The summary's line of what the bet cost and paid, and the place's gold.
+local function RaceGoldText(bet, won, prize)
+	local text
+	if bet <= 0 then
+		text = "No bet."
+	elseif won > 0 then
+		text = string.format("Your bet of %d gold paid %d.", bet, won)
+	else
+		text = string.format("Your bet of %d gold is lost.", bet)
+	end
+	if prize > 0 then text = text .. string.format(" The place wins %d gold.", prize) end
+	return text
+end
+
+-- The result: the payout by grade and the place's prize go to the gold, and
+-- the summary says so.
 function WinRace(grade)
 	local won = RaceBet * (RacePayout[grade] or 0)
 	local prize = RacePrizeGold[grade] or 0
 	SetGold(GetGold() + won + prize)
 	LOG("race: finished with grade " .. grade .. ", " .. won .. " gold back and " .. prize .. " gold won")
+	local panel = GetUIMan():GetPanel("race_summary")
+	local line = panel and panel:GetWidgetByName("GOLD_RESULT")
+	if line then line:SetText(RaceGoldText(RaceBet, won, prize)) end
 	RaceBet = 0
 end
 

@@ -129,8 +129,12 @@ void QORRaceScarab::Steer(float dt) {
   toWaypoint = toWaypoint * (1.0f / distance);
   if (!isPlayer_) {
     heading_.target = AimAt(position_, waypoint);
-  } else if (steering_) {
+  } else if (steering_ && (steerTarget_ - position_).Magnitude() > radius_) {
     heading_.target = AimAt(position_, steerTarget_);
+  } else if (steering_) {
+    // A point on the scarab itself gives no way to go (a press that sprints
+    // is held on it): it flies on as it faces.
+    heading_.target = heading_.current;
   }
   if (!isPlayer_) {
     sprintDecisionTimer_.Tick(dt);

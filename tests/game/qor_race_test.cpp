@@ -348,6 +348,40 @@ TEST_F(RaceTest, TheFinishShowsTheSummaryAndTheHudForgetsItsRacerKeepingTheBar) 
   EXPECT_FALSE(lone.IsSteering());
 }
 
+// The race's script takes the bet from the gold at the start and pays by the
+// grade at the finish, and the summary says what the bet cost and paid.
+TEST_F(RaceTest, TheSummarySaysWhatTheBetCostAndWhatTheBetAndThePlacePaid) {
+  GameRMS* store = GetRMS();
+  ASSERT_NE(store, nullptr);
+  if (!store->GetCurrentProfileRecord()) {
+    ASSERT_TRUE(store->AddProfile("Tester", "english", ""));
+  }
+  const int32_t gold = GetGold();
+  const struct {
+    int32_t bet, grade, gained;
+    const char* said;
+  } cases[] = {{100, 5, 300 + 100, "Your bet of 100 gold paid 300. The place wins 100 gold."},
+               {250, 3, 250 + 25, "Your bet of 250 gold paid 250. The place wins 25 gold."},
+               {100, 2, 0, "Your bet of 100 gold is lost."},
+               {0, 4, 50, "No bet. The place wins 50 gold."},
+               {0, 1, 0, "No bet."}};
+  for (const auto& c : cases) {
+    if (race_) race_->ShutdownUI();
+    LoadRace();
+    ui::UIWidget* summary = Hud().GetSummaryPanel();
+    ASSERT_NE(summary, nullptr);
+    ui::UIWidget* line = summary->GetWidgetByName("GOLD_RESULT");
+    ASSERT_NE(line, nullptr);
+    SetGold(1000);
+    GetConsole()->Do("SetRaceBet(" + std::to_string(c.bet) + ") StartRace()");
+    EXPECT_EQ(GetGold(), 1000 - c.bet) << "the bet leaves the gold at the start";
+    GetConsole()->Do("WinRace(" + std::to_string(c.grade) + ")");
+    EXPECT_EQ(line->GetText(), c.said) << "bet " << c.bet << ", grade " << c.grade;
+    EXPECT_EQ(GetGold(), 1000 - c.bet + c.gained) << "bet " << c.bet << ", grade " << c.grade;
+  }
+  SetGold(gold);
+}
+
 TEST_F(RaceTest, TheSummaryCountsAtItsOwnPaceOneTickAFrame) {
   LoadRace();
   Start();

@@ -142,11 +142,12 @@ draw img/milestone.png -size 90x90 xc:none \
   -stroke "#3a250a" -strokewidth 2 -draw "line 45,12 45,2" \
   -fill "#c8322e" -stroke "#6b1512" -strokewidth 1 -draw "polygon 46,2 70,7 46,13"
 
-# The racers' start block: a chequered slab with an arrow to the right.
+# The racers' start block: a chequered slab, the same whichever way a track
+# runs.
 draw img/startblock.png -size 45x45 xc:none \
   -fill "#f4f1e8" -stroke "#3a250a" -strokewidth 2 -draw "rectangle 2,2 42,42" -stroke none -fill "#2a2a2e" \
   -draw "rectangle 3,3 12,12" -draw "rectangle 22,3 31,12" -draw "rectangle 13,13 21,21" -draw "rectangle 32,13 41,21" \
-  -fill "#c8322e" -stroke "#6b1512" -strokewidth 1 -draw "polygon 8,27 28,27 28,22 38,32 28,42 28,37 8,37"
+  -draw "rectangle 3,22 12,31" -draw "rectangle 22,22 31,31" -draw "rectangle 13,32 21,41" -draw "rectangle 32,32 41,41"
 
 # block_bottle NAME COLOUR FILLED: a glass bottle in the top-left 45 x 45 of a 64 x
 # 64 image, empty or filled with the colour. Both have the same outline, and
