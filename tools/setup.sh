@@ -71,8 +71,10 @@ vantor_build_variant() {
 }
 
 # The sanitizers' run-time options: every report is fatal, and only the
-# third-party reports named in cmake/sanitizers/ubsan.supp are suppressed.
+# third-party reports named in cmake/sanitizers/ubsan.supp and lsan.supp are
+# suppressed.
 vantor_sanitizer_environment() {
   export ASAN_OPTIONS="detect_leaks=1"
+  export LSAN_OPTIONS="suppressions=$VANTOR_ROOT/cmake/sanitizers/lsan.supp"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$VANTOR_ROOT/cmake/sanitizers/ubsan.supp"
 }

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "app/game_application.h"
+#include "core/files/kept_copy.h"
 #include "core/log.h"
 
 GameRMS::GameRMS(const std::string& fileName) : fileName_(fileName) { Load(); }
@@ -30,20 +30,10 @@ void GameRMS::Load() {
   std::fclose(file);
   if (valid) return;
   LOG_LINE(MSG_ERROR, "Unable to load RMS.. invalid version# or Magic#");
-  KeepUnreadableFile();
+  // The profiles of a store that did not load may still be recovered by hand.
+  vfs::KeepUnreadableCopy(fileName_);
   Reset();
   Save();
-}
-
-// The profiles of a store that did not load may still be recovered by hand.
-void GameRMS::KeepUnreadableFile() {
-  const std::string kept = fileName_ + ".bad";
-  std::error_code failed;
-  std::filesystem::copy_file(fileName_, kept, std::filesystem::copy_options::overwrite_existing, failed);
-  if (failed)
-    LOG_LINE(MSG_ERROR, "Unable to keep the unreadable RMS file " + fileName_ + " as " + kept + ": " + failed.message());
-  else
-    LOG_LINE(MSG_WARNING, "The unreadable RMS file is kept as " + kept + " before a reset store replaces it");
 }
 
 bool GameRMS::ReadBlock(FILE* file) {
@@ -60,7 +50,7 @@ bool GameRMS::ReadBlock(FILE* file) {
   if (got < RMSBlock::kSize)
     LOG_LINE(MSG_WARNING, "RMS file " + fileName_ + " holds only " + std::to_string(got) + " of " +
                               std::to_string(RMSBlock::kSize) + " bytes; the rest takes the reset values");
-  BringIntoRange(read, RMSBlock::CountUnterminatedTexts(bytes.data(), read.profileCount));
+  BringIntoRange(read, bytes.data());
   block_ = read;
   return true;
 }
@@ -72,15 +62,21 @@ bool IsVolumeInRange(float volume) { return std::isfinite(volume) && volume >= 0
 
 // Values a damaged or hand-edited file may hold and the store would
 // otherwise keep and save back. The texts were cut on decoding already.
-void GameRMS::BringIntoRange(RMSBlock& read, int cutTexts) const {
+void GameRMS::BringIntoRange(RMSBlock& read, const uint8_t* bytes) const {
   std::vector<std::string> fixes;
+  // A count the slots cannot hold says nothing of how many profiles there
+  // are: the file's records do. The current one must then be one of them.
+  bool countHeld = false;
   if (read.profileCount < 0 || read.profileCount > RMSBlock::kMaxProfiles) {
     fixes.push_back("counts " + std::to_string(read.profileCount) + " profiles");
-    read.profileCount = std::clamp(read.profileCount, 0, RMSBlock::kMaxProfiles);
+    read.profileCount = read.CountHeldProfiles();
+    countHeld = true;
   }
   // -1 and the count itself are left by the store's own operations and mean
   // no profile, as any other index outside the profiles does.
-  if (read.currentProfile < -1 || read.currentProfile > read.profileCount) {
+  const bool outside = read.currentProfile < -1 || read.currentProfile > read.profileCount;
+  const bool held = read.currentProfile >= 0 && read.currentProfile < read.profileCount;
+  if (outside || (countHeld && held && read.profiles[static_cast<size_t>(read.currentProfile)].IsEmpty())) {
     fixes.push_back("current profile " + std::to_string(read.currentProfile));
     read.currentProfile = -1;
   }
@@ -93,6 +89,7 @@ void GameRMS::BringIntoRange(RMSBlock& read, int cutTexts) const {
     fixes.push_back(name + std::to_string(*volume));
     *volume = RMSBlock::kResetVolume;
   }
+  const int cutTexts = RMSBlock::CountUnterminatedTexts(bytes, read.profileCount);
   if (cutTexts > 0) fixes.push_back(std::to_string(cutTexts) + " unterminated texts");
   if (fixes.empty()) return;
   std::string line = "RMS file " + fileName_ + " holds values out of range, brought into range:";

@@ -23,8 +23,11 @@ class GameRMS {
   GameRMS& operator=(const GameRMS&) = delete;
 
   // A missing file, or one of another magic or version, is reset and saved;
-  // the latter is first kept beside the store as "<file>.bad". Fields out of
-  // their range are brought into it, with one warning line.
+  // the latter is first kept beside the store as "<file>.bad" (or the next
+  // free numbered copy, see vfs::KeepUnreadableCopy). Fields out of their
+  // range are brought into it, with one warning line; a profile count out of
+  // range becomes the number of slots up to the last that holds a profile,
+  // and an empty profile is never made current.
   void Load();
   // Replaces the file as a whole: a failed save leaves the old file as it was.
   void Save();
@@ -99,8 +102,8 @@ class GameRMS {
   const RMSLevelRecord* CurrentLevel(int level) const;
   // Reads the file's block over a reset one; false for a wrong magic or version.
   bool ReadBlock(FILE* file);
-  void BringIntoRange(RMSBlock& read, int cutTexts) const;
-  void KeepUnreadableFile();
+  // `bytes` are the file's, for the texts Decode had to cut.
+  void BringIntoRange(RMSBlock& read, const uint8_t* bytes) const;
   bool WriteFile(const std::string& path);
 
   RMSBlock block_;

@@ -89,6 +89,15 @@ void DecodeProfile(const uint8_t* in, RMSProfile& profile) {
 }
 }  // namespace
 
+bool RMSProfile::IsEmpty() const {
+  const auto zero = [](int32_t value) { return value == 0; };
+  return name.empty() && language.empty() && location.empty() &&
+         std::all_of(levels.begin(), levels.end(),
+                     [](const RMSLevelRecord& level) { return level.open == 0 && level.score == 0; }) &&
+         std::all_of(gameVariables.begin(), gameVariables.end(), zero) &&
+         std::all_of(trophies.begin(), trophies.end(), zero);
+}
+
 void RMSBlock::Reset(uint32_t newMagic, uint32_t newVersion) {
   *this = RMSBlock();
   magic = newMagic;
@@ -133,5 +142,11 @@ int RMSBlock::CountUnterminatedTexts(const uint8_t* in, int profiles) {
     for (size_t at : {kNameAt, kLanguageAt, kLocationAt})
       if (!IsTerminated(profile + at)) ++count;
   }
+  return count;
+}
+
+int RMSBlock::CountHeldProfiles() const {
+  int count = kMaxProfiles;
+  while (count > 0 && profiles[static_cast<size_t>(count - 1)].IsEmpty()) --count;
   return count;
 }

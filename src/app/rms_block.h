@@ -27,6 +27,10 @@ struct RMSProfile {
   // Their meaning belongs to the game.
   std::array<int32_t, kGameVariableCount> gameVariables{};
   std::array<int32_t, kTrophyCount> trophies{};
+
+  // Nothing a player made: no text, no level opened or scored, no variable
+  // or trophy set. The rank a reset or a deletion leaves does not count.
+  bool IsEmpty() const;
 };
 
 struct RMSBlock {
@@ -48,6 +52,8 @@ struct RMSBlock {
   // How many text fields of the first `profiles` profiles of an encoded
   // block have no terminator (and so were cut by Decode).
   static int CountUnterminatedTexts(const uint8_t* in, int profiles);
+  // The slots up to the last one that is not empty.
+  int CountHeldProfiles() const;
 
   uint32_t magic = 0;
   uint32_t version = 0;

@@ -177,7 +177,7 @@ void Audio::LoadSegments(const std::string& fileName) {
   bool loaded = script::ReadRecords(fileName, "AudioSegments", [this](const LuaPlus::LuaObject& element) {
     auto segment = std::make_unique<AudioSegment>();
     segment->name = script::ReadString(element, "Name", "");
-    segment->file = script::ReadString(element, "File", "");
+    segment->file = script::ReadDataName(element, "File", "");
     // Read whole, not truncated: the factor sets the module's volume, and 0.5
     // must not become silence.
     segment->bias = script::ReadFloat(element, "Bias", 1.0f);

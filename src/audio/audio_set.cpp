@@ -35,9 +35,8 @@ void AudioSet::Load(const std::string& fileName) {
     auto set = std::make_unique<SoundSet>();
     set->name = name;
     for (int j = 1, count = files.GetTableCount(); j <= count; ++j) {
-      LuaPlus::LuaObject file = files[j];
-      if (!file.IsString()) continue;
-      std::string path = file.GetString();
+      const std::string path = script::ToDataName(files[j], "");
+      if (path.empty()) continue;
       set->entries.push_back(SoundSetEntry{path, audio_.LoadSound(path, false), BiasAt(biases, j)});
     }
     if (Add(name, set.get())) set.release();

@@ -116,6 +116,9 @@ well::Block* QORWell::GetBlock(int32_t x, int32_t y) {
 // --- Set-up.
 
 void QORWell::Setup(uint32_t width, uint32_t height, const uint8_t colorFlags[kColorCount]) {
+  // A board loaded again (after the fall-back board, say) lets go of what
+  // the board before held: the new grid would otherwise drop its blocks.
+  ClearWell();
   SetViewCells(kViewColumns, kViewRows);
   Create(width, height, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 0.95f), math::Vec2(kCellWidth, kCellHeight));
   AllocateTiles();

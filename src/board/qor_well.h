@@ -105,8 +105,8 @@ class QORWell : public QORBoardView {
 
   // --- The game board's own slots.
   virtual void DrawOverlay();
-  // Makes the grid, the floor (all void) and the background, and enables the
-  // flagged colours.
+  // Clears the board (ClearWell), then makes the grid, the floor (all void)
+  // and the background, and enables the flagged colours.
   virtual void Setup(uint32_t width, uint32_t height, const uint8_t colorFlags[kColorCount]);
   // Loads the level, chooses the mode and starts the level. False when the
   // file did not load (or asked for a size out of range) and the board fell

@@ -3,6 +3,7 @@
 // through WriteLua to save. Derived boards add their own tables through the
 // load and save hooks.
 #include <algorithm>
+#include <cstdint>
 
 #include "well/base_well.h"
 #include "well/decoration.h"
@@ -35,14 +36,27 @@ bool BaseWell::Load(const std::string& fileName, float delay) {
 void BaseWell::LoadBlocks(LuaPlus::LuaState* state, float delay) {
   const LuaPlus::LuaObject blocks = script::GetGlobalObject(state, "Blocks");
   if (!blocks.IsTable()) return;
+  int outside = 0;
   for (int i = 1, count = blocks.GetTableCount(); i <= count; ++i) {
     const LuaPlus::LuaObject entry = blocks[i];
     const int32_t x = script::ReadInt(entry, "X", 0);
     const int32_t y = script::ReadInt(entry, "Y", 0);
+    const int32_t width = script::ReadInt(entry, "Width", 0);
+    const int32_t height = script::ReadInt(entry, "Height", 0);
+    // Its far corner too: a nest at the last column would reach past it.
+    const int64_t farX = int64_t{x} + std::max(width, 1) - 1;
+    const int64_t farY = int64_t{y} + std::max(height, 1) - 1;
+    if (!IsInside(x, y) || farX >= int64_t{width_} || farY >= int64_t{height_}) {
+      ++outside;
+      continue;
+    }
     Block* block = CreateBlock(script::ReadString(entry, "Type", "normal"), script::ReadString(entry, "Color", "red"),
-                               x, y, script::ReadInt(entry, "Width", 0), script::ReadInt(entry, "Height", 0));
+                               x, y, width, height);
     if (block) PlaceBlock(block, x, y, delay);
   }
+  if (outside > 0)
+    LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " places blocks outside its " + std::to_string(width_) + " x " +
+                              std::to_string(height_) + " board; left out: " + std::to_string(outside));
 }
 
 void BaseWell::LoadDecorations(LuaPlus::LuaState* state) {
@@ -50,7 +64,7 @@ void BaseWell::LoadDecorations(LuaPlus::LuaState* state) {
   if (!decorations.IsTable()) return;
   for (int i = 1, count = decorations.GetTableCount(); i <= count; ++i) {
     const LuaPlus::LuaObject entry = decorations[i];
-    const std::string image = script::ReadString(entry, "Image", "");
+    const std::string image = script::ReadDataName(entry, "Image", "");
     if (image.empty()) continue;
     const math::Vec2 offset{script::ReadFloat(entry, "OffsetX", 0.0f), script::ReadFloat(entry, "OffsetY", 0.0f)};
     AddDecoration(image, script::ReadInt(entry, "X", 0), script::ReadInt(entry, "Y", 0),

@@ -91,15 +91,22 @@ TEST_F(RecordFileTest, ForeignVersionIsResetAndSavedOverTheOldFile) {
   EXPECT_TRUE(log_.Has("kept as " + StorePath() + ".bad"));
 }
 
-TEST_F(RecordFileTest, EachUnreadableStoreReplacesTheCopyKeptBefore) {
+TEST_F(RecordFileTest, EachUnreadableStoreIsKeptBesideTheCopiesKeptBefore) {
   WriteFixture("version31");
+  const std::string first = ReadFile(StorePath());
   { GameRMS store(StorePath()); }
-  // One damaged byte of the magic.
+  // One damaged byte of the magic, twice.
   WriteFixture("magic_byte");
   const std::string damaged = ReadFile(StorePath());
+  { GameRMS store(StorePath()); }
+  WriteFixture("magic_byte");
   GameRMS store(StorePath());
-  EXPECT_EQ(ReadFile(StorePath() + ".bad"), damaged);
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"vantor.rms", "vantor.rms.bad"}));
+  EXPECT_EQ(ReadFile(StorePath() + ".bad"), first);
+  EXPECT_EQ(ReadFile(StorePath() + ".bad.2"), damaged);
+  EXPECT_EQ(ReadFile(StorePath() + ".bad.3"), damaged);
+  EXPECT_TRUE(log_.Has("kept as " + StorePath() + ".bad.3"));
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<std::string>{"vantor.rms", "vantor.rms.bad", "vantor.rms.bad.2", "vantor.rms.bad.3"}));
 }
 
 TEST_F(RecordFileTest, SettingsOutOfRangeAreBroughtIntoRangeWithOneWarning) {
@@ -142,23 +149,46 @@ TEST_F(RecordFileTest, ShortFileKeepsWhatArrivedAndResetsTheRest) {
   EXPECT_EQ(store.GetTrophyValue(0), 0);
 }
 
-TEST_F(RecordFileTest, ProfileCountsOutsideTheSlotsAreClamped) {
-  WriteFixture("count11");
-  {
+// A count the slots cannot hold gives way to the profiles the file holds,
+// and none of its empty slots becomes current.
+TEST_F(RecordFileTest, ProfileCountsOutsideTheSlotsKeepTheProfilesTheFileHolds) {
+  const struct {
+    const char* fixture;
+    const char* warning;
+    int profiles;
+    int current;
+    int emptySlot;  // -1 for none
+  } cases[] = {
+      {"count11", "counts 11 profiles", 10, 3, -1},
+      {"count-1", "counts -1 profiles", 10, 0, -1},
+      {"count-5", "counts -5 profiles", 4, 2, -1},
+      {"count355m", "counts 355000000 profiles, current profile 5", 2, -1, -1},
+      {"count-9hole", "counts -9 profiles, current profile 1", 3, -1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const auto expectProfiles = [&c](const GameRMS& store) {
+      for (int i = 0; i < c.profiles; ++i)
+        EXPECT_EQ(store.GetNameFromID(i), i == c.emptySlot ? "" : "Player" + std::to_string(i));
+    };
+    log_.Lines().clear();
+    WriteFixture(c.fixture);
+    {
+      GameRMS store(StorePath());
+      EXPECT_TRUE(log_.Has(c.warning)) << log_.Text();
+      EXPECT_EQ(store.GetProfileC(), c.profiles);
+      EXPECT_EQ(store.GetCurrentProfile(), c.current);
+      expectProfiles(store);
+      EXPECT_EQ(store.GetNameFromID(c.profiles), "");
+      EXPECT_EQ(store.AddProfile("New", "english", "home"), c.profiles < 10);
+    }
+    // Saved back with the new profile, they all load without a warning.
+    log_.Lines().clear();
     GameRMS store(StorePath());
-    EXPECT_TRUE(log_.Has("counts 11 profiles"));
-    EXPECT_EQ(store.GetProfileC(), 10);
-    EXPECT_EQ(store.GetName(), "Player3");
-    EXPECT_FALSE(store.AddProfile("Eleven", "english", "home"));
-    EXPECT_EQ(store.GetNameFromID(10), "");
+    EXPECT_TRUE(log_.At(MSG_WARNING).empty()) << log_.Text();
+    EXPECT_EQ(store.GetProfileC(), std::min(c.profiles + 1, 10));
+    expectProfiles(store);
   }
-  WriteFixture("count-1");
-  GameRMS store(StorePath());
-  EXPECT_TRUE(log_.Has("counts -1 profiles"));
-  EXPECT_EQ(store.GetProfileC(), 0);
-  EXPECT_FALSE(store.ProfileValid());
-  EXPECT_EQ(store.GetName(), "");
-  EXPECT_EQ(store.GetNameFromID(0), "");
 }
 
 TEST_F(RecordFileTest, UnterminatedTextsEndAtTheirLastByte) {

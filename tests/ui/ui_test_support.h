@@ -97,11 +97,12 @@ class UITest : public testsupport::AudioTestBase {
 
   void SetUp() override {
     AudioTestBase::SetUp();
-    const std::string here = std::filesystem::current_path().string() + "/";
-    // Absolute names: the process-wide sound system keeps every file it loaded.
+    // Names in a folder of the test's own, relative as a sound bank's must be:
+    // the process-wide sound system keeps every file it loaded.
+    const std::string here = std::filesystem::current_path().filename().string() + "/";
     std::string bank = "SoundBank = {\n";
     for (const Sound& sound : kSounds) {
-      WriteSound(std::string(sound.file) + ".wav");
+      WriteSound(here + sound.file + ".wav");
       bank += "  { Name = '" + std::string(sound.set) + "', Files = { [[" + here + sound.file + ".wav]] } },\n";
     }
     WriteText("bank.lua", bank + "}\n");

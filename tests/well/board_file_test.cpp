@@ -80,17 +80,20 @@ TEST_F(BoardFileTest, FieldsOutOfShapeReadAsTheirDefaults) {
   board.SetEffectName("kept");
   ASSERT_TRUE(board.Load(kData + "/board_cases.lua", 0.0f));
   EXPECT_EQ(board.created,
-            (std::vector<std::string>{"normal GREEN", "refused red", "normal mauve", "normal red"}));
+            (std::vector<std::string>{"normal GREEN", "refused red", "normal red"}));
   well::Block* green = board.GetBlock(1, 0);
   ASSERT_NE(green, nullptr);
   EXPECT_EQ(green->GetColor(), well::kColorGreen);
   EXPECT_EQ(green->GetWidth(), 0);  // no Width or Height: 0 reaches CreateBlock
   EXPECT_EQ(board.GetBlock(0, 1)->GetColor(), well::kColorRed);
   EXPECT_EQ(board.GetBlock(0, 0), nullptr);  // CreateBlock refused it
-  // X of -1 lies off the board: the block is buried, with a warning.
-  ASSERT_EQ(board.GetGraveyard().size(), 1u);
-  EXPECT_EQ(board.GetGraveyard()[0]->GetColor(), well::kColorRed);
-  EXPECT_EQ(log.At(MSG_WARNING).size(), 1u);
+  // X of -1 lies off the board: the block is never made, and one line says
+  // so; as for the two decorations whose images lie outside the game's data.
+  EXPECT_TRUE(board.GetGraveyard().empty());
+  EXPECT_TRUE(log.Has("places blocks outside its 3 x 2 board; left out: 1")) << log.Text();
+  EXPECT_TRUE(log.Has("Refused the file name /tmp/outside.png")) << log.Text();
+  EXPECT_TRUE(log.Has("Refused the file name ../outside.png")) << log.Text();
+  EXPECT_EQ(log.At(MSG_WARNING).size(), 3u);
 
   const std::vector<well::Decoration*>& decorations = board.GetDecorations();
   ASSERT_EQ(decorations.size(), 3u);

@@ -67,7 +67,7 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
     sizeRefused_ = 1;
     return false;
   }
-  backgroundImage_ = script::ReadString(header, "Background", "img/Background_1.jpg");
+  backgroundImage_ = script::ReadDataName(header, "Background", "img/Background_1.jpg");
   const LuaPlus::LuaObject colors = script::GetField(header, "Colors");
   for (int i = 0; i < kColorCount; ++i) {
     flags[i] = IsNonZeroNumber(script::GetField(colors, well::ColorToName(i))) ? 1 : 0;
@@ -116,6 +116,7 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
   const LuaPlus::LuaObject floor = script::GetGlobalObject(state, "BackgroundTiles");
   if (floor.IsTable() && width_ > 0) {
     const int count = floor.GetTableCount();
+    int unknown = 0;
     for (int i = 1; i <= count; ++i) {
       const LuaPlus::LuaObject entry = floor[i];
       if (!entry.IsTable()) continue;
@@ -123,7 +124,13 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
       const int32_t y = script::ReadInt(entry, "Y", (i - 1) / static_cast<int32_t>(width_));
       QORTile* tile = GetTile(x, y);
       if (!tile) continue;
-      tile->type = script::ReadInt(entry, "Type", kTileMetal);
+      // Only the tile kinds: the matches add a hit to the type.
+      const int32_t type = script::ReadInt(entry, "Type", kTileMetal);
+      if (type < kTileVoid || type > kTileEditOnly) {
+        ++unknown;
+        continue;
+      }
+      tile->type = type;
       tile->crackVariant = script::ReadInt(entry, "Index", 1);
       tile->webbed = script::ReadInt(entry, "Webbed", 0) == 1 ? 1 : 0;
       tile->x = x;
@@ -131,6 +138,9 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
       RefreshTile(*tile);
       if (tile->type >= kTileVoid && tile->type < kTileBare) ++tileTotal_;
     }
+    if (unknown > 0)
+      LOG_LINE(MSG_WARNING, "Level " + fileName_ + " holds floor tiles of no known type; left without floor: " +
+                                std::to_string(unknown));
     RefreshHitTiles();
   }
 
@@ -157,7 +167,11 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
       const int32_t x = script::ReadInt(entry, "X", -1);
       const int32_t y = script::ReadInt(entry, "Y", -1);
       // Only the rival (1) is placed from the file; others come from nests.
-      if (x < 0 || y < 0 || script::ReadInt(entry, "ID", 0) != 1) continue;
+      if (script::ReadInt(entry, "ID", 0) != 1) continue;
+      if (!IsInside(x, y))
+        LOG_LINE(MSG_WARNING, "Level " + fileName_ + ": the rival's cell (" + std::to_string(x) + ", " +
+                                  std::to_string(y) + ") lies outside the board; he never comes");
+      if (x < 0 || y < 0) continue;
       shadyLevel_ = 1;
       shadyStartX_ = x;
       shadyStartY_ = y;

@@ -1,5 +1,9 @@
 #include "core/script/config_file.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "core/files/kept_copy.h"
 #include "core/log.h"
 #include "core/script/script_helper.h"
 
@@ -21,7 +25,11 @@ bool ConfigFile::Load(const std::string& path) {
   fileName_ = path;
   if (state_) LuaPlus::LuaState::Destroy(state_);
   state_ = script::CreateLuaState();
-  script::LoadDataScript(state_, path);
+  // The defaults replace a file that does not load when the settings are
+  // saved: what the player had is kept beside it first.
+  std::error_code ignored;
+  if (!script::LoadDataScript(state_, path) && std::filesystem::is_regular_file(path, ignored))
+    vfs::KeepUnreadableCopy(path);
   LuaPlus::LuaObject globals = state_->GetGlobals();
   if (!globals[kTableName].IsTable()) globals.CreateTable(kTableName, 0, 0);
   LOG_LINE(MSG_INIT, "Config file Loaded");

@@ -18,6 +18,8 @@ class ConfigFile {
   ConfigFile& operator=(const ConfigFile&) = delete;
 
   // Runs the file in a fresh state (a missing file leaves the table empty).
+  // A file that is there but does not load is first kept beside as
+  // "<path>.bad" (see vfs::KeepUnreadableCopy), as Save will replace it.
   // Always true.
   bool Load(const std::string& path);
   // Writes "Config" back to the loaded path, keys in alphabetical order.

@@ -270,6 +270,18 @@ std::string ReadString(const LuaPlus::LuaObject& table, const std::string& key,
   return ToString(GetField(table, key), def);
 }
 
+std::string ToDataName(const LuaPlus::LuaObject& value, const std::string& def) {
+  if (!value.IsString()) return def;
+  const std::string name = value.GetString();
+  if (name.empty() || IsDataName(name)) return name;
+  LOG_LINE(MSG_WARNING, "Refused the file name " + name + " of a data file: it lies outside the game's data");
+  return def;
+}
+
+std::string ReadDataName(const LuaPlus::LuaObject& table, const std::string& key, const std::string& def) {
+  return ToDataName(GetField(table, key), def);
+}
+
 math::Vec2 ReadVec2(const LuaPlus::LuaObject& table, const std::string& key, const math::Vec2& def) {
   return ToVec2(GetField(table, key), def);
 }

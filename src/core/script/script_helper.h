@@ -47,6 +47,12 @@ bool ReadBool(const LuaPlus::LuaObject& table, const std::string& key, bool def)
 float ReadFloat(const LuaPlus::LuaObject& table, const std::string& key, float def);
 std::string ReadString(const LuaPlus::LuaObject& table, const std::string& key,
                        const std::string& def);
+// The name of a file a data file asks for (an image, a sound, a particle
+// system): a string naming a file inside the game's data, as dofile
+// takes it, else `def`. An absolute name, or one climbing out of the data
+// with "..", is refused with one warning line.
+std::string ToDataName(const LuaPlus::LuaObject& value, const std::string& def);
+std::string ReadDataName(const LuaPlus::LuaObject& table, const std::string& key, const std::string& def);
 // A table of exactly as many entries (all keys counted) as the vector has.
 math::Vec2 ReadVec2(const LuaPlus::LuaObject& table, const std::string& key, const math::Vec2& def);
 math::Vec3 ReadVec3(const LuaPlus::LuaObject& table, const std::string& key, const math::Vec3& def);

@@ -216,7 +216,7 @@ bool PartGroup::Draw(const math::Vec2& offset, const math::Vec2&, const math::Ve
 
 PartGroupDefinition PartGroupDefinition::Read(const LuaPlus::LuaObject& table) {
   PartGroupDefinition definition;
-  definition.image = script::ReadString(table, "Image", "");
+  definition.image = script::ReadDataName(table, "Image", "");
   definition.additive = script::ReadBool(table, "Additive", false);
   definition.lockRect = script::ReadBool(table, "LockRect", false);
   definition.fuzzyBirth = script::ReadVec2(table, "FuzzyBirth", {0.0f, 0.0f});

@@ -55,7 +55,7 @@ std::unique_ptr<ParticleForce> ParticleGroup::GetForce(const LuaPlus::LuaObject&
 }
 
 bool ParticleGroup::Load(const LuaPlus::LuaObject& table) {
-  const std::string textureName = script::ReadString(table, "Texture", "");
+  const std::string textureName = script::ReadDataName(table, "Texture", "");
   Graphics* graphics = GetGraphics();
   if (!textureName.empty() && graphics) texture_ = graphics->LoadImageA(textureName);
   dirAlign_ = script::ReadBool(table, "DirAlign", false);

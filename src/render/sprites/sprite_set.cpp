@@ -80,7 +80,7 @@ void SpriteSet::Load(const std::string& file) {
   std::vector<std::string> missing;
   bool loaded = script::ReadRecords(file, "Sprites", [&](const LuaPlus::LuaObject& element) {
     std::string name = script::ReadString(element, "Name", "");
-    std::string imageFile = script::ReadString(element, "ImageFile", "");
+    std::string imageFile = script::ReadDataName(element, "ImageFile", "");
     int frameCount = script::ReadInt(element, "SpriteC", 0);
     float frameTime = script::ReadFloat(element, "FrameTime", 0.1f);
     float borderX = script::ReadFloat(element, "FrameBorderX", 0.0f);

@@ -31,6 +31,8 @@ FlashMovie::FlashMovie() = default;
 FlashMovie::~FlashMovie() = default;
 
 bool FlashMovie::Load(const std::string& file) {
+  // Named even when it fails, so that a panel saved meanwhile keeps its movie.
+  fileName_ = file;
   Adopt(definition_, swf::open_shared_movie(file.c_str()));
   if (!definition_) {
     LOG_LINE(MSG_ERROR, "Can't create a movie from flash file " + file);
@@ -42,7 +44,6 @@ bool FlashMovie::Load(const std::string& file) {
     LOG_LINE(MSG_ERROR, "Can't create a movie Instance from flash file " + file);
     return false;
   }
-  fileName_ = file;
   return true;
 }
 

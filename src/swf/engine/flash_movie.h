@@ -32,7 +32,7 @@ class FlashMovie {
   void SetLooping(bool looping) { looping_ = looping; }
   bool IsPaused() const { return paused_; }
   void SetPaused(bool paused) { paused_ = paused; }
-  // Empty unless a load succeeded.
+  // The file last given to Load, whether or not it loaded.
   const std::string& GetFileName() const { return fileName_; }
   swf::movie_root* GetInstance() const { return instance_.get(); }
 

@@ -7,12 +7,14 @@
 #include "swf/movie/swf_event.h"
 #include "swf/render/render_backend.h"
 #include "swf/script/movie.h"
+#include "swf/stage/released_clips.h"
 
 namespace swf {
 
 void display_list::release_entry(int i) {
   // A script may keep the instance; it no longer has a parent to reach.
   entries_[i].character->parent = nullptr;
+  released_clips::note(entries_[i].character.get());
   entries_.remove(i);
 }
 
@@ -92,7 +94,10 @@ void display_list::replace_character(movie* instance, int depth, bool has_cxform
   instance->matrix = has_matrix ? placement : old->matrix;
   instance->ratio = ratio;
   instance->clip_depth = static_cast<uint16_t>(clip_depth);
-  if (old != instance) old->parent = nullptr;
+  if (old != instance) {
+    old->parent = nullptr;
+    released_clips::note(old);
+  }
   entries_[i].in_use = true;
   entries_[i].character = held;
 }

@@ -3,6 +3,7 @@
 #include "swf/base/log.h"
 #include "swf/movie/movie_def_impl.h"
 #include "swf/render/render_backend.h"
+#include "swf/stage/released_clips.h"
 #include "swf/stage/sprite_instance.h"
 
 namespace swf {
@@ -13,6 +14,7 @@ movie_root::movie_root(movie_def_impl* definition) : definition_(definition) {
 
 void movie_root::on_last_release() {
   if (root_) root_->tear_down();
+  released_clips::tear_down_all();
 }
 
 movie_root::~movie_root() {
@@ -134,6 +136,7 @@ void movie_root::step_time(float dt) {
   mouse_tracking_.is_down = (mouse_buttons_ & 1) != 0;
   generate_mouse_events(&mouse_tracking_);
   root->step_time(dt);
+  released_clips::tear_down_all();
 }
 
 void movie_root::display() {

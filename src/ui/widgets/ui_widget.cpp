@@ -134,9 +134,9 @@ bool UIWidget::Load(const LuaPlus::LuaObject& table) {
   text_.editable = text_.swearFilter = canEdit ? 1 : 0;
   SetText(script::ReadString(table, "Text", ""));
 
-  const std::string imageNames[] = {script::ReadString(table, "MouseOff", ""),
-                                    script::ReadString(table, "MouseOver", ""),
-                                    script::ReadString(table, "MouseClick", "")};
+  const std::string imageNames[] = {script::ReadDataName(table, "MouseOff", ""),
+                                    script::ReadDataName(table, "MouseOver", ""),
+                                    script::ReadDataName(table, "MouseClick", "")};
   for (int i = kImageOff; i <= kImageClick; ++i)
     if (!imageNames[i].empty()) LoadKindImage(i, imageNames[i], uv1_, uv2_).Tick(0);
   const uint8_t additive = script::ReadBool(table, "Additive", false) ? 1 : 0;

@@ -108,12 +108,20 @@ def check_variables(path, profile, pairs):
     return 1 if wrong else 0
 
 
-def with_profiles(count, current):
+def with_profiles(count, current, held=MAX_PROFILES):
+    # The first `held` slots hold a profile; the others are as a reset leaves them.
     store = reset_store()
-    for i in range(MAX_PROFILES):
+    for i in range(held):
         store["profiles"][i] = new_profile(b"Player%d" % i, b"english", b"home")
     store["profile_count"], store["current_profile"] = count, current
     return store
+
+
+def hole_store():
+    # Profiles 0 and 2, slot 1 empty and current, under a count of -9.
+    store = with_profiles(-9, 1, held=3)
+    store["profiles"][1] = new_profile(rank=10000)
+    return encode(store)
 
 
 def short_store():
@@ -157,6 +165,9 @@ FIXTURES = {
     "short": short_store,
     "count11": lambda: encode(with_profiles(11, 3)),
     "count-1": lambda: encode(with_profiles(-1, 0)),
+    "count-5": lambda: encode(with_profiles(-5, 2, held=4)),
+    "count355m": lambda: encode(with_profiles(355000000, 5, held=2)),
+    "count-9hole": hole_store,
     "unterminated": unterminated_store,
     "out_of_range": out_of_range_store,
     "magic_byte": lambda: b"\x75" + encode(with_profiles(3, 1))[1:],

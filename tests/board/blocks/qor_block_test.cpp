@@ -165,9 +165,10 @@ class QORRockBreakTest : public testsupport::AudioTestBase, protected block_test
  protected:
   void SetUp() override {
     AudioTestBase::SetUp();
-    // Absolute names: the process-wide sound system keeps every file it loaded.
-    crumble_ = std::filesystem::current_path().string() + "/crumble.wav";
-    WriteSound("crumble.wav");
+    // A name in a folder of the test's own, relative as a sound bank's must
+    // be: the process-wide sound system keeps every file it loaded.
+    crumble_ = std::filesystem::current_path().filename().string() + "/crumble.wav";
+    WriteSound(crumble_);
     WriteText("bank.lua", "SoundBank = { { Name = 'special 6', Files = { [[" + crumble_ + "]] } } }\n");
     audio::GetAudio().Init("bank.lua");
     ASSERT_TRUE(

@@ -28,10 +28,11 @@ class StartFlashTest : public testsupport::AudioTestBase, protected block_testin
  protected:
   void SetUp() override {
     AudioTestBase::SetUp();
-    const std::string here = std::filesystem::current_path().string() + "/";
-    // Absolute names: the process-wide sound system keeps every file it loaded.
-    WriteSound("flash.wav");
-    WriteSound("end.wav");
+    // Names in a folder of the test's own, relative as a sound bank's must be:
+    // the process-wide sound system keeps every file it loaded.
+    const std::string here = std::filesystem::current_path().filename().string() + "/";
+    WriteSound(here + "flash.wav");
+    WriteSound(here + "end.wav");
     WriteText("bank.lua", "SoundBank = {\n"
                           "  { Name = 'START_FLASH', Files = { [[" + here + "flash.wav]] } },\n"
                           "  { Name = 'end_flash.ogg', Files = { [[" + here + "end.wav]] } },\n"

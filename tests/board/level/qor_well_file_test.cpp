@@ -173,6 +173,32 @@ TEST_F(GameBoardFileTest, ARoomThatLoopsForeverFailsToLoadAndTheBoardFallsBack) 
   EXPECT_TRUE(board.LoadLevel("level/red_only.lua"));
 }
 
+// What a file places off its board, and floor tiles of no known type, are
+// left out with one warning line each kind; the rest of the room loads.
+TEST_F(GameBoardFileTest, WhatAFileCannotPlaceIsLeftOutWithOneLineEachKind) {
+  const std::string path = scratch_.Write(
+      "level/outside.lua",
+      "QOR = { Width = 5, Height = 4 }\n"
+      "Blocks = { { Type = 'stone', X = 9, Y = 1 }, { Type = 'stone', X = -2, Y = 0 },\n"
+      "           { Type = 'qor_spidernest', X = 4, Y = 1, Width = 2, Height = 2 },\n"
+      "           { Type = 'stone', X = 1, Y = 1, Width = 1, Height = 1 } }\n"
+      "BackgroundTiles = { { X = 0, Y = 0, Type = 2147483647 }, { X = 1, Y = 0, Type = -3 },\n"
+      "                    { X = 2, Y = 0, Type = 7 }, { X = 3, Y = 0, Type = 2 } }\n"
+      "Spiders = { { ID = 1, X = 12, Y = 2 } }\n");
+  LogCapture log;
+  TestWell board;
+  ASSERT_TRUE(board.LoadLevel(path));
+  for (const char* line : {"places blocks outside its 5 x 4 board; left out: 3",
+                           "holds floor tiles of no known type; left without floor: 3",
+                           "the rival's cell (12, 2) lies outside the board"})
+    EXPECT_TRUE(log.Has(line)) << line << "\n" << log.Text();
+  EXPECT_EQ(log.At(MSG_WARNING).size(), 3u) << log.Text();
+  ASSERT_NE(board.GetBlock(1, 1), nullptr);
+  EXPECT_EQ(board.GetBlock(1, 1)->GetTypeName(), "stone");
+  for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(board.GetTile(x, 0)->type, kTileVoid) << x;
+  EXPECT_EQ(board.GetTile(3, 0)->type, kTileSand);
+}
+
 // Every walker is written with its kind, cell and turn sense; loaded back,
 // the rival's entry gives the level its rival's start.
 TEST_F(GameBoardFileTest, TheWalkersAreSavedAsSpidersAndTheRivalComesBack) {

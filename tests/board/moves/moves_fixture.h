@@ -162,9 +162,10 @@ class MovesTest : public testsupport::AudioTestBase {
     AddEntry("Token_Rock", 1);
     std::string bank = "SoundBank = {\n";
     for (const std::string& set : RecordedSets()) {
-      // Absolute names: the process-wide sound system keeps every file it loaded.
-      const std::string file = std::filesystem::current_path().string() + "/" + set + ".wav";
-      WriteSound(set + ".wav");
+      // Names in a folder of the test's own, relative as a sound bank's must
+      // be: the process-wide sound system keeps every file it loaded.
+      const std::string file = std::filesystem::current_path().filename().string() + "/" + set + ".wav";
+      WriteSound(file);
       bank += "  { Name = '" + set + "', Files = { [[" + file + "]] } },\n";
       files_.emplace_back(set, file);
     }

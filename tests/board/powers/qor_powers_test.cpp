@@ -65,11 +65,10 @@ class PowersTest : public hud_testing::HelpTest {
     }
     // The powers' own bank in place of the widgets'.
     BASS_Free();
-    const std::string here = std::filesystem::current_path().string() + "/";
     std::string bank = "SoundBank = {\n";
     for (int32_t n = 1; n <= QORWellUI::kPowerCount; ++n) {
-      const std::string file = here + "special_" + std::to_string(n) + ".wav";
-      WriteSound("special_" + std::to_string(n) + ".wav");
+      const std::string file = SoundName(n);
+      WriteSound(file);
       bank += "  { Name = 'special " + std::to_string(n) + "', Files = { [[" + file + "]] } },\n";
     }
     WriteText("powers_bank.lua", bank + "}\n");
@@ -169,9 +168,13 @@ class PowersTest : public hud_testing::HelpTest {
     }
     return rows;
   }
+  // In a folder of the test's own, relative as a sound bank's names must be:
+  // the process-wide sound system keeps every file it loaded.
+  static std::string SoundName(int32_t n) {
+    return std::filesystem::current_path().filename().string() + "/special_" + std::to_string(n) + ".wav";
+  }
   int Heard(int32_t n) const {
-    const audio::LoadedSample* sample = audio::GetAudio().Find(std::filesystem::current_path().string() +
-                                                                "/special_" + std::to_string(n) + ".wav");
+    const audio::LoadedSample* sample = audio::GetAudio().Find(SoundName(n));
     return sample ? static_cast<int>(BASS_SampleGetChannels(sample->handle, nullptr)) : -1;
   }
   // The cells the armed power highlights, in the order drawn.

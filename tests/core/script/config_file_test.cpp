@@ -1,7 +1,11 @@
 #include "core/script/config_file.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <luabind/luabind.hpp>
 
@@ -48,6 +52,36 @@ TEST(ConfigFileTest, SettingsThatLoopForeverFailToLoadAndTheDefaultsServe) {
   EXPECT_TRUE(log.Has("Unable to parse script file " + path));
   EXPECT_TRUE(log.Has("Config file Loaded"));
   EXPECT_EQ(7.0f, config.GetFloat("Width", 7.0f));
+}
+
+// The defaults replace a settings file that does not load when they are
+// saved; the player's file stays beside it, and a later broken file never
+// replaces an earlier copy. A missing file leaves no copy.
+TEST(ConfigFileTest, SettingsThatDoNotLoadAreKeptBesideBeforeTheDefaultsReplaceThem) {
+  ScratchDir dir;
+  const std::string path = dir.Path("vantor.lua");
+  {
+    config::ConfigFile config;
+    config.Load(path);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+  const std::vector<std::pair<std::string, std::string>> broken = {
+      {"", "Config = { Width = 800, Name = 'Ann' \n"},
+      {".2", "Config = { Width = 800 }\nerror('half way')\n"},
+      {".3", std::string("\x1bLua\x52\0", 6)},
+  };
+  for (const auto& [suffix, text] : broken) {
+    dir.Write("vantor.lua", text);
+    LogCapture log;
+    {
+      config::ConfigFile config;
+      config.Load(path);
+      EXPECT_EQ(config.GetInt("Height", 600), 600);
+    }
+    EXPECT_TRUE(log.Has("kept as " + path + ".bad" + suffix)) << log.Text();
+    EXPECT_NE(ReadFile(path).find("Height"), std::string::npos);
+  }
+  for (const auto& [suffix, text] : broken) EXPECT_EQ(ReadFile(path + ".bad" + suffix), text) << suffix;
 }
 
 TEST(ConfigFileTest, WrongTypesAreOverwrittenByTheDefault) {

@@ -245,6 +245,31 @@ TEST_F(ScriptHelperTest, DofileRefusesAPrecompiledChunkWhoeverCallsIt) {
   }
 }
 
+// The names of images, sounds and particle systems a data file gives are held
+// inside the game's data as dofile's are, each refusal logged in one line.
+TEST_F(ScriptHelperTest, FileNamesFromDataFilesStayInsideTheData) {
+  struct Case {
+    const char* name;
+    bool kept;
+  } cases[] = {
+      {"img/a.png", true},       {"./img/../ui_img/b.png", true}, {"", true},
+      {"/tmp/outside.png", false}, {"../outside.png", false},      {"img/../../outside.png", false},
+      {"\\tmp\\outside.png", false}, {"C:/outside.png", false},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    Run("T = { Image = [==[" + std::string(c.name) + "]==], Files = { [==[" + c.name + "]==] } }");
+    const LuaPlus::LuaObject t = script::GetGlobalObject(state_, "T");
+    const std::string expected = c.kept ? c.name : "d";
+    EXPECT_EQ(script::ReadDataName(t, "Image", "d"), expected) << c.name;
+    EXPECT_EQ(script::ToDataName(t["Files"][1], "d"), expected) << c.name;
+    EXPECT_EQ(log.At(MSG_WARNING).size(), c.kept ? 0u : 2u) << c.name;
+    EXPECT_EQ(log.Has("Refused the file name " + std::string(c.name)), !c.kept) << c.name;
+  }
+  Run("T = { Image = 5 }");
+  EXPECT_EQ(script::ReadDataName(script::GetGlobalObject(state_, "T"), "Image", "d"), "d");
+}
+
 // A data file that never ends stops at the budget and fails as a broken file
 // does; the same state then runs unbounded again, as the game's scripts do.
 TEST_F(ScriptHelperTest, DataScriptsStopAtTheirInstructionBudget) {

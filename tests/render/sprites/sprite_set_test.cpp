@@ -139,8 +139,11 @@ TEST_F(SpriteSetFileTest, AFileThatDoesNotRunIsReported) {
 }
 
 TEST_F(SpriteSetFileTest, EntriesLoadAndMissingImagesAreListedAfterTheFile) {
-  const std::string gem = TwoBands("gem.png", 64, 16);
-  const std::string lost = scratch_.Path("lost.png");
+  // Image names relative to the current folder, as a data file's must be.
+  testsupport::ScratchDir data(true);
+  const std::string gem = "gem.png";
+  ASSERT_TRUE(image_files::WritePng(gem, 64, 16, image_files::TwoBands(64, 16, 0xFFFF0000u, 0xFF0000FFu)));
+  const std::string lost = "lost.png";
   const std::string path = scratch_.Write("sprites.lua",
       "Sprites = {\n"
       "  { Name = 'Gem', ImageFile = [[" + gem + "]], SpriteC = 4, FrameTime = 20, FrameBorderX = 2,\n"

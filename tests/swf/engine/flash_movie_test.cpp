@@ -91,7 +91,8 @@ TEST_F(FlashMovieTest, AMissingFileLeavesAnEmptyMovie) {
   ASSERT_GE(errors.size(), 2u);
   EXPECT_EQ(errors.back(), "Can't create a movie from flash file " + file);
   EXPECT_EQ(movie.GetInstance(), nullptr);
-  EXPECT_EQ(movie.GetFileName(), "");
+  // Still named after its file, so that what shows it can save that name.
+  EXPECT_EQ(movie.GetFileName(), file);
   // An empty movie neither plays nor draws.
   swf_test::RecordingBackend backend;
   movie.Advance(1.0f);

@@ -49,6 +49,24 @@ TEST(Teardown, ClipsThatScriptsMadeHoldThemselvesGoWithTheirMovie) {
   EXPECT_EQ(PlayerLogCapture::ErrorCount(), 0);
 }
 
+// Removed while the movie plays on, such a clip goes at once, not with the
+// movie: of all the clips the loop placed, only the one on the stage lives.
+TEST(Teardown, ClipsThatHoldThemselvesGoWhenTheirMovieRemovesThem) {
+  StagePlayer player("removed_keepers.swf");
+  player.Step(0);
+  std::vector<swf::weak_handle<swf::movie>> placed;
+  for (int step = 0; step < 20; ++step) {
+    player.Step(0.1f);
+    swf::movie* keeper = player.Child("keeper");
+    if (keeper && (placed.empty() || placed.back().get() != keeper)) placed.emplace_back(keeper);
+  }
+  ASSERT_GE(placed.size(), 10u);
+  int live = 0;
+  for (const swf::weak_handle<swf::movie>& clip : placed) live += clip.get() != nullptr;
+  EXPECT_EQ(live, player.Child("keeper") ? 1 : 0);
+  EXPECT_EQ(PlayerLogCapture::ErrorCount(), 0);
+}
+
 TEST(Teardown, AButtonThatContainsItselfSkipsThatRecord) {
   StagePlayer player("self_button.swf");
   player.Step(0);

@@ -33,7 +33,7 @@ void UINumber::Load(const std::string& file) {
   } else {
     LuaPlus::LuaObject table = script::GetGlobalObject(state, "Number");
     if (table.IsTable()) {
-      const std::string imageName = script::ReadString(table, "Image", "");
+      const std::string imageName = script::ReadDataName(table, "Image", "");
       cellSize_ = script::ReadVec2(table, "Size", {0.02f, 0.03f});
       std::copy(std::begin(kDefaultEdges), std::end(kDefaultEdges), edges_);
       LuaPlus::LuaObject coords = table["Coords"];

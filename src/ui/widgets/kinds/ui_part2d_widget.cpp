@@ -14,7 +14,7 @@ UIPart2DWidget::~UIPart2DWidget() = default;
 
 bool UIPart2DWidget::Load(const LuaPlus::LuaObject& table) {
   const bool loaded = UIWidget::Load(table);
-  SetPartFile(script::ReadString(table, "Partsys", ""));
+  SetPartFile(script::ReadDataName(table, "Partsys", ""));
   forceOnTop_ = script::ReadBool(table, "ForceOnTop", false);
   return loaded;
 }

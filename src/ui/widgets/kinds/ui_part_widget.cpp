@@ -21,7 +21,7 @@ UIPartWidget::~UIPartWidget() = default;
 
 bool UIPartWidget::Load(const LuaPlus::LuaObject& table) {
   const bool loaded = UIWidget::Load(table);
-  SetPartFile(script::ReadString(table, "Partsys", ""));
+  SetPartFile(script::ReadDataName(table, "Partsys", ""));
   forceOnTop_ = script::ReadBool(table, "ForceOnTop", false);
   genTime_ = script::ReadFloat(table, "GenTime", 1.0f);
   const int index = script::ReadInt(table, "PartIndex", 0);

@@ -39,12 +39,15 @@ TEST_F(UIFlashWidgetTest, PanelKeysLoadSaveAndLoadAgain) {
   struct Case {
     std::string keys;
     bool movie, looping;
+    std::string file;
   };
   const Case cases[] = {
-      {", FlashMovie = [[" + kMovie + "]], Looping = 1", true, true},
+      {", FlashMovie = [[" + kMovie + "]], Looping = 1", true, true, kMovie},
+      // A movie that does not load keeps its name, and the panel saves it.
+      {", FlashMovie = 'movies/none.swf', Looping = 1", true, true, "movies/none.swf"},
       // The panel's flag, not the new movie's own "on".
-      {", FlashMovie = [[" + kMovie + "]]", true, false},
-      {"", false, false},
+      {", FlashMovie = [[" + kMovie + "]]", true, false, kMovie},
+      {"", false, false, ""},
   };
   for (const Case& c : cases) {
     UIFlashWidget* widget = LoadPanel(c.keys);
@@ -62,7 +65,7 @@ TEST_F(UIFlashWidgetTest, PanelKeysLoadSaveAndLoadAgain) {
     auto* reloaded = static_cast<UIFlashWidget*>(again);
     ASSERT_EQ(reloaded->GetMovie() != nullptr, c.movie) << c.keys;
     if (c.movie) {
-      EXPECT_EQ(reloaded->GetMovie()->GetFileName(), kMovie);
+      EXPECT_EQ(reloaded->GetMovie()->GetFileName(), c.file);
     }
     EXPECT_EQ(reloaded->IsLooping(), c.looping) << c.keys;
     GetUIMan()->DropAllPanels();
