@@ -61,7 +61,8 @@ UIWidget* UIFlashWidget::GetClone() {
 }
 
 void UIFlashWidget::SetFlashClip(const std::string& file) {
-  if (movie_ && movie_->GetFileName() == file) {
+  // A movie that did not load keeps its name for saving; the same name loads it anew.
+  if (movie_ && movie_->GetInstance() && movie_->GetFileName() == file) {
     LOG_LINE(MSG_WARNING, "Trying to re-set the file. Reset instead?");
     movie_->Restart();
     return;

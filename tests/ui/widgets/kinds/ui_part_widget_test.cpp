@@ -3,6 +3,7 @@
 // clones, and the script class "Part2DWidget".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -414,7 +415,10 @@ TEST_F(UIPartWidgetTest, ScriptsReachTheScreenWidgetAndItsSystem) {
 TEST_F(UIPartWidgetTest, BothEffectsShowInsideTheirWidgetsOnTheRealRenderer) {
   ui_testing::RealDevice device;
   ASSERT_NO_FATAL_FAILURE(device.Start());
-  const std::string dot = VANTOR_SOURCE_DIR "/data/particles/soft_dot.png";
+  // Data files name pictures inside the game's data: copy one in.
+  const std::string dot = "soft_dot.png";
+  std::filesystem::copy_file(VANTOR_SOURCE_DIR "/data/particles/soft_dot.png", dot,
+                             std::filesystem::copy_options::overwrite_existing);
   WriteText("green.lua", "ParticleGroups = { { Texture = [[" + dot + "]], StartC = 0, MaxC = 200, Additive = 0,\n"
                          "  StartColor = { 0, 1, 0 }, EndColor = { 0, 1, 0 }, StartAlpha = 1, EndAlpha = 1,\n"
                          "  Emitter = { Type = 'Box', MinForce = { 0, 0, 0 }, MaxForce = { 0, 0, 0 },\n"
