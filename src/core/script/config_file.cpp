@@ -20,7 +20,7 @@ bool ConfigFile::Load(const std::string& path) {
   LOG_LINE(MSG_INIT, "Trying to Load Config file " + path);
   fileName_ = path;
   if (state_) LuaPlus::LuaState::Destroy(state_);
-  state_ = script::CreateLuaState();
+  state_ = script::CreateDataState();
   script::LoadDataScript(state_, path);
   LuaPlus::LuaObject globals = state_->GetGlobals();
   if (!globals[kTableName].IsTable()) globals.CreateTable(kTableName, 0, 0);

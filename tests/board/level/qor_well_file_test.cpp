@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,38 @@ TEST_F(GameBoardFileTest, ARoomThatLoopsForeverFailsToLoadAndTheBoardFallsBack) 
   // The board goes on: it ticks and takes another level.
   board.Tick(0.05f);
   EXPECT_TRUE(board.LoadLevel("level/red_only.lua"));
+}
+
+// Rooms that would hold the game (a finalizer that never ends, a search that
+// backtracks for hours, a string of gigabytes) are refused within seconds,
+// with one line saying why, and the board falls back.
+TEST_F(GameBoardFileTest, RoomsThatWouldHoldTheGameAreRefusedInSeconds) {
+  const std::string finalizer = "setmetatable({}, { __gc = function() while true do end end })";
+  const struct {
+    const char* file;
+    std::string text;
+    const char* why;
+  } cases[] = {
+      {"level/collected.lua", finalizer + "\ncollectgarbage()", "attempt to call global 'setmetatable'"},
+      {"level/at_close.lua", "Held = " + finalizer, "attempt to call global 'setmetatable'"},
+      {"level/search.lua", "local s = ('a'):upper() for i = 1, 17 do s = s .. s end\nstring.find(s, '.-.-.-.-b')",
+       "attempt to call field 'find'"},
+      {"level/repeated.lua", "local s = string.rep('x', 2^20)\ns = string.rep(s, 1024)\ns = s .. s .. s",
+       "attempt to call field 'rep'"},
+      {"level/doubled.lua", "local s = 'x'\nwhile true do s = s .. s end",
+       "needed more than the 64 MB of memory a data file may take"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = scratch_.Write(c.file, "QOR = { Width = 4, Height = 4 }\n" + c.text);
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    TestWell board;
+    EXPECT_FALSE(board.LoadLevel(path));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << path;
+    EXPECT_TRUE(log.Has(c.why)) << log.Text();
+    EXPECT_TRUE(log.Has("Failed to load level! " + path)) << log.Text();
+    EXPECT_EQ(board.GetWidth(), QORWell::kFallbackWidth);
+  }
 }
 
 // Every walker is written with its kind, cell and turn sense; loaded back,
