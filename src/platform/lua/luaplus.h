@@ -1,8 +1,8 @@
 // The Lua state and value handles the engine works with, over the Lua 5.2 C
-// API: a state with the libraries a game script may use, protected runs whose
-// errors go to the global "_ALERT", value handles with typed table access,
-// and a dump of a table as Lua source. Wide (UTF-16) strings are a userdata
-// type of ours.
+// API: a state with the libraries a game script may use (a data file's with
+// fewer, and bounded memory), protected runs whose errors go to the global
+// "_ALERT", value handles with typed table access, and a dump of a table as
+// Lua source. Wide (UTF-16) strings are a userdata type of ours.
 //
 // The garbage collector runs only inside protected runs (DoString, DoBuffer).
 // Outside them the engine reads and writes the state without a protected

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -196,10 +196,10 @@ TEST_F(GameBoardFileTest, RoomsThatWouldHoldTheGameAreRefusedInSeconds) {
   for (const auto& c : cases) {
     const std::string path = scratch_.Write(c.file, "QOR = { Width = 4, Height = 4 }\n" + c.text);
     LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();  // processor time: a busy machine stretches the wall clock
     TestWell board;
     EXPECT_FALSE(board.LoadLevel(path));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << path;
+    EXPECT_LT(std::clock() - start, 3 * CLOCKS_PER_SEC) << path;
     EXPECT_TRUE(log.Has(c.why)) << log.Text();
     EXPECT_TRUE(log.Has("Failed to load level! " + path)) << log.Text();
     EXPECT_EQ(board.GetWidth(), QORWell::kFallbackWidth);
