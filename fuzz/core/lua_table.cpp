@@ -1,7 +1,8 @@
 // Lua data files as every table reader meets them: the script run in a fresh
-// state, then each global table walked with the typed readers (every key read
-// as each type, positional entries and sub-tables followed a few levels
-// down), as panels, sprite sets, particle files and the rest read theirs.
+// data state within a data file's limits, then each global table walked with
+// the typed readers (every key read as each type, positional entries and
+// sub-tables followed a few levels down), as panels, sprite sets, particle
+// files and the rest read theirs.
 #include <string>
 #include <vector>
 
@@ -53,8 +54,8 @@ void Walk(const LuaPlus::LuaObject& table, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  LuaPlus::LuaState* state = script::CreateLuaState();
-  if (script::LoadScript(state, fuzz::WriteInput("data.lua", data, size))) {
+  LuaPlus::LuaState* state = script::CreateDataState();
+  if (script::LoadDataScript(state, fuzz::WriteInput("data.lua", data, size))) {
     LuaPlus::LuaObject globals = state->GetGlobals();
     lua_State* L = state->GetCState();
     globals.Push(L);

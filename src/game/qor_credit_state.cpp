@@ -17,7 +17,7 @@ QORCreditState::~QORCreditState() = default;
 // "CREDITS" is read as a sequence, from 1 to its length; entries that are
 // not strings are passed over.
 void QORCreditState::ReadCredits(const std::string& file) {
-  LuaPlus::LuaState* state = script::CreateLuaState();
+  LuaPlus::LuaState* state = script::CreateDataState();
   if (!script::LoadDataScript(state, file)) {
     LOG_LINE(MSG_ERROR, "Unable to load Credits !");
   } else {

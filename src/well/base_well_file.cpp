@@ -15,7 +15,7 @@ namespace well {
 
 bool BaseWell::Load(const std::string& fileName, float delay) {
   fileName_ = fileName;
-  LuaPlus::LuaState* state = script::CreateLuaState();
+  LuaPlus::LuaState* state = script::CreateDataState();
   if (!script::LoadDataScript(state, fileName)) {
     LOG_LINE(MSG_ERROR, "Unable to load well from file " + fileName + "!");
     LuaPlus::LuaState::Destroy(state);

@@ -73,7 +73,7 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
     flags[i] = IsNonZeroNumber(script::GetField(colors, well::ColorToName(i))) ? 1 : 0;
   }
 
-  LuaPlus::LuaState* data = script::CreateLuaState();
+  LuaPlus::LuaState* data = script::CreateDataState();
   const bool read = script::LoadDataScript(data, kLevelDataFile);
   const int enabled = read ? ReadLevelData(data, flags) : 0;
   LuaPlus::LuaState::Destroy(data);

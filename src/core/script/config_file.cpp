@@ -24,7 +24,7 @@ bool ConfigFile::Load(const std::string& path) {
   LOG_LINE(MSG_INIT, "Trying to Load Config file " + path);
   fileName_ = path;
   if (state_) LuaPlus::LuaState::Destroy(state_);
-  state_ = script::CreateLuaState();
+  state_ = script::CreateDataState();
   // The defaults replace a file that does not load when the settings are
   // saved: what the player had is kept beside it first.
   std::error_code ignored;

@@ -6,7 +6,7 @@ namespace script {
 
 bool ReadRecords(const std::string& fileName, const char* tableName,
                  const std::function<void(const LuaPlus::LuaObject&)>& record) {
-  LuaPlus::LuaState* state = CreateLuaState();
+  LuaPlus::LuaState* state = CreateDataState();
   bool loaded = LoadDataScript(state, fileName);
   if (loaded) {
     // Every object must be gone before the state is.

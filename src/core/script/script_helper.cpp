@@ -1,5 +1,6 @@
 #include "core/script/script_helper.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 
@@ -93,14 +94,24 @@ void InstallWideStrings(LuaPlus::LuaState* state) {
   state->GetGlobals().Register("towstring", ToWideString, 0);
 }
 
-// Data files run at most this many virtual-machine instructions: far above
-// what any of the game's files needs (the largest takes a few thousand, a
-// room of a million blocks about seven million), so that one looping forever
-// fails to load as a broken one does instead of hanging the game.
-constexpr int kDataInstructionBudget = 10000000;
+// Instructions run between two looks at the data file's run: one instruction
+// may take milliseconds (joining strings of tens of megabytes), so the clock
+// is read often enough to stop such a loop within a second or so.
+constexpr int kInstructionsPerLook = 100;
 
-void StopPastBudget(lua_State* L, lua_Debug*) {
-  luaL_error(L, "Script stopped: it ran past the %d instructions a data file may take", kDataInstructionBudget);
+// The data file loading now: its instructions so far and when it started.
+struct DataRun {
+  int instructions = 0;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+DataRun* g_dataRun = nullptr;
+
+void StopPastLimits(lua_State* L, lua_Debug*) {
+  g_dataRun->instructions += kInstructionsPerLook;
+  if (g_dataRun->instructions > DataFileLimits::instructions)
+    luaL_error(L, "Script stopped: it ran past the %d instructions a data file may take", DataFileLimits::instructions);
+  if (std::chrono::steady_clock::now() - g_dataRun->start > std::chrono::seconds(DataFileLimits::seconds))
+    luaL_error(L, "Script stopped: it ran longer than the %d s a data file may take", DataFileLimits::seconds);
 }
 
 // A name inside the game's data: relative, and never climbing above where
@@ -164,18 +175,32 @@ bool ReadComponents(const LuaPlus::LuaObject& value, float* out, int count) {
   return true;
 }
 
-}  // namespace
-
-LuaPlus::LuaState* CreateLuaState() {
-  LuaPlus::LuaState* state = LuaPlus::LuaState::Create(true, false);
-  if (!state) return nullptr;
-  luabind::open(state->GetCState());
+void InstallHostGlobals(LuaPlus::LuaState* state) {
   InstallWideStrings(state);
   LuaPlus::LuaObject globals = state->GetGlobals();
   globals.Register("LOG", HostPrint, 0);
   globals.Register("_ALERT", HostPrint, 0);
   globals.Register("print", HostPrint, 0);
   globals.Register("dofile", HostDofile, 0);
+}
+
+}  // namespace
+
+int DataFileLimits::instructions = 10000000;
+int DataFileLimits::seconds = 5;
+size_t DataFileLimits::memoryBytes = size_t{64} << 20;
+
+LuaPlus::LuaState* CreateLuaState() {
+  LuaPlus::LuaState* state = LuaPlus::LuaState::Create(true, false);
+  if (!state) return nullptr;
+  luabind::open(state->GetCState());
+  InstallHostGlobals(state);
+  return state;
+}
+
+LuaPlus::LuaState* CreateDataState() {
+  LuaPlus::LuaState* state = LuaPlus::LuaState::CreateForData(DataFileLimits::memoryBytes);
+  if (state) InstallHostGlobals(state);
   return state;
 }
 
@@ -204,9 +229,13 @@ bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* 
 
 bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path, std::string* from) {
   lua_State* L = state->GetCState();
-  lua_sethook(L, StopPastBudget, LUA_MASKCOUNT, kDataInstructionBudget);
+  DataRun run;
+  DataRun* outer = g_dataRun;  // a load within a load (a binding of the state reads a file)
+  g_dataRun = &run;
+  lua_sethook(L, StopPastLimits, LUA_MASKCOUNT, kInstructionsPerLook);
   const bool loaded = LoadScript(state, path, from);
   lua_sethook(L, nullptr, 0, 0);
+  g_dataRun = outer;
   return loaded;
 }
 

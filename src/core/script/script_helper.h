@@ -2,6 +2,7 @@
 // file system, and typed readers of Lua tables that fall back to a default
 // given at each call (missing key, wrong type, wrong vector size).
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "core/math/vector.h"
@@ -16,13 +17,29 @@ namespace script {
 // only: an absolute name or one climbing out with ".." counts as missing)
 // installed.
 LuaPlus::LuaState* CreateLuaState();
+// How far a data file (settings, rooms, panels, sprite sets...) may go in
+// one load, with whatever it runs through dofile: far above what any of the
+// game's files needs (the largest takes a few thousand instructions; a room of
+// 100,000 blocks about 700,000 instructions, half a second and 45 MB), so that
+// a file that would hold the game fails to load as a broken one does. Tests
+// lower them.
+struct DataFileLimits {
+  static int instructions;
+  static int seconds;  // of the clock on the wall
+  static size_t memoryBytes;
+};
+
+// A state for one data file: what CreateLuaState installs, without luabind,
+// with only the libraries a table of data needs (LuaPlus::LuaState::
+// CreateForData) and its memory bounded by DataFileLimits::memoryBytes.
+LuaPlus::LuaState* CreateDataState();
 // Loads the file through the virtual file system and runs it; false, with a
 // log line, when it cannot be read, compiled or run. Loaded, it logs
 // LogScriptLoaded's line and gives the name the file was found as in `from`.
 bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* from = nullptr);
-// LoadScript for a data file (settings, rooms, panels, sprite sets...): the
-// run, with whatever it does through dofile, stops with an error past an
-// instruction budget far above any real file's need. The game's own scripts
+// LoadScript for a data file: the run stops with an error, logged as one
+// line, past the instructions or the seconds of DataFileLimits (and, in a
+// state made by CreateDataState, past its memory). The game's own scripts
 // and the console are not bounded.
 bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path, std::string* from = nullptr);
 // The line a loaded script logs: "LUA Script <path> Loaded from <from>". A

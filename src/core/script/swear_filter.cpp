@@ -17,7 +17,7 @@ void AddPattern(const LuaPlus::LuaObject& value, SwearEntry& entry) {
 }  // namespace
 
 bool SwearFilter::Load(const std::string& path) {
-  LuaPlus::LuaState* state = script::CreateLuaState();
+  LuaPlus::LuaState* state = script::CreateDataState();
   if (!script::LoadDataScript(state, path)) {
     LuaPlus::LuaState::Destroy(state);
     LOG_LINE(MSG_ERROR, "Unable to load swear words " + path + "!");

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <set>
 #include <vector>
@@ -71,6 +73,38 @@ void OpenGameLibraries(lua_State* L) {
   lua_getglobal(L, "load");
   lua_pushcclosure(L, LoadText, 1);
   lua_setglobal(L, "load");
+}
+
+// Removes from the table at the stack top every string key not named in
+// `keep`.
+void KeepOnly(lua_State* L, std::initializer_list<const char*> keep) {
+  std::vector<std::string> dropped;
+  lua_pushnil(L);
+  while (lua_next(L, -2)) {
+    lua_pop(L, 1);
+    const char* key = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+    if (key && std::none_of(keep.begin(), keep.end(), [key](const char* k) { return std::strcmp(k, key) == 0; }))
+      dropped.emplace_back(key);
+  }
+  for (const std::string& key : dropped) {
+    lua_pushnil(L);
+    lua_setfield(L, -2, key.c_str());
+  }
+}
+
+// What a data file may use (see LuaState::CreateForData). The string
+// library's table is also the index of every string's metatable, so what it
+// drops is gone from method calls as well.
+void OpenDataLibraries(lua_State* L) {
+  luaL_requiref(L, "_G", luaopen_base, 1);
+  KeepOnly(L, {"_G", "_VERSION", "assert", "error", "ipairs", "next", "pairs", "rawequal", "rawget", "rawlen",
+               "select", "tonumber", "tostring", "type", "unpack"});
+  luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+  KeepOnly(L, {"byte", "char", "format", "len", "lower", "reverse", "sub", "upper"});
+  luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
+  KeepOnly(L, {"concat", "insert", "remove", "unpack"});
+  luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+  lua_pop(L, 4);
 }
 
 // ---- dump ----------------------------------------------------------------
@@ -265,13 +299,53 @@ void LuaStateOutFile::Write(const char* text, size_t length) {
 
 // ---- LuaState ------------------------------------------------------------
 
+// The allocator of a state whose memory is bounded: it counts what the state
+// holds and, while armed, refuses to grow it past the ceiling. Shrinking
+// never fails, as Lua requires. Armed only within protected runs, where a
+// refusal is an error of the run; outside them it would abort the program.
+struct LuaState::MemoryCeiling {
+  size_t ceiling;
+  size_t held = 0;
+  bool armed = false;
+  bool refused = false;  // an allocation was refused since the state was armed
+
+  static void* Allocate(void* self, void* block, size_t oldSize, size_t newSize) {
+    MemoryCeiling& memory = *static_cast<MemoryCeiling*>(self);
+    const size_t had = block ? oldSize : 0;  // without a block oldSize tells the kind of object
+    if (newSize == 0) {
+      std::free(block);
+      memory.held -= had;
+      return nullptr;
+    }
+    if (memory.armed && newSize > had && memory.held - had + newSize > memory.ceiling) {
+      memory.refused = true;
+      return nullptr;
+    }
+    void* moved = std::realloc(block, newSize);
+    if (moved) memory.held = memory.held - had + newSize;
+    return moved;
+  }
+};
+
+LuaState::LuaState(lua_State* L, std::unique_ptr<MemoryCeiling> memory) : L_(L), memory_(std::move(memory)) {
+  lua_atpanic(L_, Panic);
+  lua_gc(L_, LUA_GCSTOP, 0);
+}
+
 LuaState* LuaState::Create(bool initStandardLibrary, bool /*multithreaded*/) {
   lua_State* L = luaL_newstate();
   if (!L) return nullptr;
-  lua_atpanic(L, Panic);
   if (initStandardLibrary) OpenGameLibraries(L);
-  lua_gc(L, LUA_GCSTOP, 0);
-  return new LuaState(L);
+  return new LuaState(L, nullptr);
+}
+
+LuaState* LuaState::CreateForData(size_t memoryCeiling) {
+  auto memory = std::make_unique<MemoryCeiling>();
+  memory->ceiling = memoryCeiling;
+  lua_State* L = lua_newstate(MemoryCeiling::Allocate, memory.get());
+  if (!L) return nullptr;
+  OpenDataLibraries(L);
+  return new LuaState(L, std::move(memory));
 }
 
 void LuaState::Destroy(LuaState* state) { delete state; }
@@ -293,23 +367,33 @@ int LuaState::DoString(const char* text) {
 }
 
 int LuaState::DoBuffer(const char* data, size_t size, const char* name) {
-  if (protectedRuns_++ == 0) lua_gc(L_, LUA_GCRESTART, 0);
+  const bool outermost = protectedRuns_++ == 0;
+  if (outermost) {
+    lua_gc(L_, LUA_GCRESTART, 0);
+    if (memory_) {
+      memory_->armed = true;
+      memory_->refused = false;
+    }
+  }
   int top = lua_gettop(L_);
   int status = luaL_loadbufferx(L_, data, size, name ? name : "=?", "t");
   if (status == LUA_OK) status = lua_pcall(L_, 0, 0, 0);
+  if (outermost && memory_) memory_->armed = false;
   if (status != LUA_OK) {
-    const char* message = lua_tostring(L_, -1);
-    if (!message) message = "(error object is not a string)";
+    std::string message = lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "(error object is not a string)";
+    if (status == LUA_ERRMEM && memory_ && memory_->refused)
+      message = "Script stopped: it needed more than the " + std::to_string(memory_->ceiling >> 20) +
+                " MB of memory a data file may take";
     // Raw lookup: a guard on undeclared globals must not raise an error here,
     // outside any protected call.
     lua_rawgeti(L_, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
     lua_pushliteral(L_, "_ALERT");
     lua_rawget(L_, -2);
     if (lua_isfunction(L_, -1)) {
-      lua_pushstring(L_, message);
-      if (lua_pcall(L_, 1, 0, 0) != LUA_OK) std::fprintf(stderr, "%s\n", message);
+      lua_pushlstring(L_, message.data(), message.size());
+      if (lua_pcall(L_, 1, 0, 0) != LUA_OK) std::fprintf(stderr, "%s\n", message.c_str());
     } else {
-      std::fprintf(stderr, "%s\n", message);
+      std::fprintf(stderr, "%s\n", message.c_str());
     }
   }
   lua_settop(L_, top);

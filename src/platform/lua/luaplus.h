@@ -1,8 +1,8 @@
 // The Lua state and value handles the engine works with, over the Lua 5.2 C
-// API: a state with the libraries a game script may use, protected runs whose
-// errors go to the global "_ALERT", value handles with typed table access,
-// and a dump of a table as Lua source. Wide (UTF-16) strings are a userdata
-// type of ours.
+// API: a state with the libraries a game script may use (a data file's with
+// fewer, and bounded memory), protected runs whose errors go to the global
+// "_ALERT", value handles with typed table access, and a dump of a table as
+// Lua source. Wide (UTF-16) strings are a userdata type of ours.
 //
 // The garbage collector runs only inside protected runs (DoString, DoBuffer).
 // Outside them the engine reads and writes the state without a protected
@@ -11,6 +11,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <lua.hpp>
@@ -47,6 +48,15 @@ class LuaState {
   // time and difftime; no io, package, debug or C modules. No multithreading
   // support exists; the flag is accepted and ignored.
   static LuaState* Create(bool initStandardLibrary, bool multithreaded);
+  // A state for a data file, which builds tables: of the base library only
+  // what reads and iterates values, of string none of the pattern functions
+  // nor rep or dump, of table no sort, all of math, nothing else; so no
+  // metatable (and with it no finalizer, which runs unbounded), no collector
+  // control and no protected call that could swallow the error stopping a
+  // run. Its protected runs may hold at most `memoryCeiling` bytes: past
+  // them an allocation fails and the run ends with the error "Script
+  // stopped: it needed more than the <N> MB of memory a data file may take".
+  static LuaState* CreateForData(size_t memoryCeiling);
   static void Destroy(LuaState* state);
 
   lua_State* GetCState() const { return L_; }
@@ -68,9 +78,12 @@ class LuaState {
                   unsigned flags, int indentLevel, unsigned maxIndentLevel);
 
  private:
-  explicit LuaState(lua_State* L) : L_(L) {}
+  struct MemoryCeiling;
+
+  LuaState(lua_State* L, std::unique_ptr<MemoryCeiling> memory);
   ~LuaState();
   lua_State* L_;
+  std::unique_ptr<MemoryCeiling> memory_;  // null: the state's memory is not bounded
   int protectedRuns_ = 0;  // nested DoBuffer calls under way
 };
 

@@ -12,7 +12,7 @@ bool Part2D::Load(const std::string& path) {
 }
 
 bool Part2D::Read(const std::string& path, Part2DDefinition& definition) {
-  LuaPlus::LuaState* state = script::CreateLuaState();
+  LuaPlus::LuaState* state = script::CreateDataState();
   const bool loaded = script::LoadDataScript(state, path, &definition.loadedFrom);
   if (loaded) {
     LuaPlus::LuaObject table = script::GetGlobalObject(state, "Part2D");

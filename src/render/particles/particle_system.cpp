@@ -7,7 +7,7 @@
 namespace partsys {
 
 bool ParticleSystem::Load(const std::string& path) {
-  LuaPlus::LuaState* state = script::CreateLuaState();
+  LuaPlus::LuaState* state = script::CreateDataState();
   bool loaded = script::LoadDataScript(state, path);
   if (loaded) {
     LuaPlus::LuaObject groups = script::GetGlobalObject(state, "ParticleGroups");

@@ -62,7 +62,7 @@ UIWidget* UIManager::CreateWidgetFromTable(UIWidget* parent, const LuaPlus::LuaO
 
 UIWidget* UIManager::AddPanel(const std::string& path) {
   const std::string failure = "Unable to load UI panel " + path + "!";
-  LuaPlus::LuaState* state = script::CreateLuaState();
+  LuaPlus::LuaState* state = script::CreateDataState();
   UIWidget* panel = nullptr;
   if (!script::LoadDataScript(state, path)) {
     LOG_LINE(MSG_ERROR, failure);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,38 @@ TEST_F(GameBoardFileTest, WhatAFileCannotPlaceIsLeftOutWithOneLineEachKind) {
   EXPECT_EQ(board.GetBlock(1, 1)->GetTypeName(), "stone");
   for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(board.GetTile(x, 0)->type, kTileVoid) << x;
   EXPECT_EQ(board.GetTile(3, 0)->type, kTileSand);
+}
+
+// Rooms that would hold the game (a finalizer that never ends, a search that
+// backtracks for hours, a string of gigabytes) are refused within seconds,
+// with one line saying why, and the board falls back.
+TEST_F(GameBoardFileTest, RoomsThatWouldHoldTheGameAreRefusedInSeconds) {
+  const std::string finalizer = "setmetatable({}, { __gc = function() while true do end end })";
+  const struct {
+    const char* file;
+    std::string text;
+    const char* why;
+  } cases[] = {
+      {"level/collected.lua", finalizer + "\ncollectgarbage()", "attempt to call global 'setmetatable'"},
+      {"level/at_close.lua", "Held = " + finalizer, "attempt to call global 'setmetatable'"},
+      {"level/search.lua", "local s = ('a'):upper() for i = 1, 17 do s = s .. s end\nstring.find(s, '.-.-.-.-b')",
+       "attempt to call field 'find'"},
+      {"level/repeated.lua", "local s = string.rep('x', 2^20)\ns = string.rep(s, 1024)\ns = s .. s .. s",
+       "attempt to call field 'rep'"},
+      {"level/doubled.lua", "local s = 'x'\nwhile true do s = s .. s end",
+       "needed more than the 64 MB of memory a data file may take"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = scratch_.Write(c.file, "QOR = { Width = 4, Height = 4 }\n" + c.text);
+    LogCapture log;
+    const std::clock_t start = std::clock();  // processor time: a busy machine stretches the wall clock
+    TestWell board;
+    EXPECT_FALSE(board.LoadLevel(path));
+    EXPECT_LT(std::clock() - start, 3 * CLOCKS_PER_SEC) << path;
+    EXPECT_TRUE(log.Has(c.why)) << log.Text();
+    EXPECT_TRUE(log.Has("Failed to load level! " + path)) << log.Text();
+    EXPECT_EQ(board.GetWidth(), QORWell::kFallbackWidth);
+  }
 }
 
 // Every walker is written with its kind, cell and turn sense; loaded back,

@@ -1,6 +1,7 @@
 #include "core/script/config_file.h"
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -82,6 +83,40 @@ TEST(ConfigFileTest, SettingsThatDoNotLoadAreKeptBesideBeforeTheDefaultsReplaceT
     EXPECT_NE(ReadFile(path).find("Height"), std::string::npos);
   }
   for (const auto& [suffix, text] : broken) EXPECT_EQ(ReadFile(path + ".bad" + suffix), text) << suffix;
+}
+
+// Settings that would hold the game (a finalizer that never ends, run by the
+// collector or at the close on exit; a search that backtracks for hours; a
+// string of gigabytes) are given up in seconds with one line saying why; the
+// player's settings read before keep, and are saved back on exit.
+TEST(ConfigFileTest, SettingsThatWouldHoldTheGameAreGivenUpAndThePlayersSettingsKept) {
+  const std::string finalizer = "setmetatable({}, { __gc = function() while true do end end })";
+  const struct {
+    std::string text;
+    const char* why;
+  } cases[] = {
+      {finalizer + "\ncollectgarbage()", "attempt to call global 'setmetatable'"},
+      {"Held = " + finalizer, "attempt to call global 'setmetatable'"},
+      {"local s = ('a'):upper() for i = 1, 17 do s = s .. s end\nstring.find(s, '.-.-.-.-b')",
+       "attempt to call field 'find'"},
+      {"local s = string.rep('x', 2^20)\ns = string.rep(s, 1024)\ns = s .. s .. s", "attempt to call field 'rep'"},
+      {"local s = 'x'\nwhile true do s = s .. s end", "needed more than the 64 MB of memory a data file may take"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    const std::string path = dir.Write("vantor.lua", "Config = { Volume = 0.25, Name = 'Ana' }\n" + c.text);
+    const std::clock_t start = std::clock();  // processor time: a busy machine stretches the wall clock
+    {
+      LogCapture log;
+      config::ConfigFile config;
+      EXPECT_TRUE(config.Load(path));
+      EXPECT_TRUE(log.Has(c.why)) << log.Text();
+      EXPECT_TRUE(log.Has("Unable to parse script file " + path));
+      EXPECT_EQ(config.GetFloat("Volume", 1.0f), 0.25f);
+    }  // destruction saves and closes the state
+    EXPECT_LT(std::clock() - start, 3 * CLOCKS_PER_SEC) << c.why;
+    EXPECT_EQ(RunStockLua(path, "print(Config.Volume, Config.Name)"), "0.25\tAna\n") << c.why;
+  }
 }
 
 TEST(ConfigFileTest, WrongTypesAreOverwrittenByTheDefault) {

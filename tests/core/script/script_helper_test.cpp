@@ -1,5 +1,7 @@
 #include "core/script/script_helper.h"
 
+#include <chrono>
+#include <ctime>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -289,6 +291,105 @@ TEST_F(ScriptHelperTest, DataScriptsStopAtTheirInstructionBudget) {
   EXPECT_EQ(script::ReadInt(state_->GetGlobals(), "Sum", 0), 100000);
   Run("Count = 0 for i = 1, 20000000 do end Count = 1");
   EXPECT_EQ(script::ReadInt(state_->GetGlobals(), "Count", 0), 1);
+}
+
+// Files that would hold the game: a finalizer that never ends (run by the
+// collector or at the state's close, where no budget reaches), a pattern
+// search that backtracks for hours within one instruction, a protected call
+// that swallows the budget's stop, and memory taken by the gigabyte. Each
+// fails to load within seconds, says why in one line, stays within the data
+// file's memory, and what it set before keeps.
+TEST(DataFileTest, FilesThatWouldHoldTheGameFailToLoadSayingWhy) {
+  ScratchDir dir(true);
+  const std::string finalizer = "setmetatable({}, { __gc = function() while true do end end })";
+  const std::string long_text = "local s = 'a' for i = 1, 17 do s = s .. s end ";
+  const struct {
+    const char* file;
+    std::string text;
+    const char* why;
+  } cases[] = {
+      {"collected.lua", finalizer + " collectgarbage()", "attempt to call global 'setmetatable'"},
+      {"at_close.lua", "Held = " + finalizer, "attempt to call global 'setmetatable'"},
+      {"luabind.lua", "class 'Held' function Held:__finalize() while true do end end Kept = Held()",
+       "attempt to call global 'class'"},
+      {"collector.lua", "collectgarbage('stop')", "attempt to call global 'collectgarbage'"},
+      {"find.lua", long_text + "string.find(s, '.-.-.-.-b')", "attempt to call field 'find'"},
+      {"match.lua", long_text + "s:match('.-.-.-.-b')", "attempt to call method 'match'"},
+      {"repeated.lua", "local s = string.rep('x', 2^30) s = s .. s .. s", "attempt to call field 'rep'"},
+      {"protected.lua", "while true do pcall(function() while true do end end) end", "attempt to call global 'pcall'"},
+      {"doubled.lua", "local s = 'x' while true do s = s .. s end",
+       "Script stopped: it needed more than the 64 MB of memory a data file may take"},
+      {"tables.lua", "local t = {} while true do t[#t + 1] = { 1, 2, 3, 4 } end",
+       "Script stopped: it needed more than the 64 MB of memory a data file may take"},
+  };
+  for (const auto& c : cases) {
+    dir.Write(c.file, "Kept = 1\n" + c.text);
+    LogCapture log;
+    const std::clock_t start = std::clock();  // processor time: a busy machine stretches the wall clock
+    LuaPlus::LuaState* state = script::CreateDataState();
+    EXPECT_FALSE(script::LoadDataScript(state, c.file)) << c.file;
+    EXPECT_LE(lua_gc(state->GetCState(), LUA_GCCOUNT, 0), 64 << 10) << c.file;
+    EXPECT_EQ(script::ReadInt(state->GetGlobals(), "Kept", 0), 1) << c.file;
+    LuaPlus::LuaState::Destroy(state);
+    EXPECT_LT(std::clock() - start, 3 * CLOCKS_PER_SEC) << c.file;
+    EXPECT_TRUE(log.Has(c.why)) << c.file << "\n" << log.Text();
+    EXPECT_TRUE(log.Has(std::string("Unable to parse script file ") + c.file)) << c.file;
+  }
+}
+
+// A loop of instructions that each take milliseconds would take hours to
+// spend the instruction budget: the clock stops it.
+TEST(DataFileTest, ADataFileStopsAtItsTimeLimit) {
+  ScratchDir dir(true);
+  dir.Write("slow.lua", "local s = 'x' for i = 1, 23 do s = s .. s end while true do local t = s .. 'y' end");
+  const int seconds = script::DataFileLimits::seconds;
+  script::DataFileLimits::seconds = 1;
+  LogCapture log;
+  LuaPlus::LuaState* state = script::CreateDataState();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(script::LoadDataScript(state, "slow.lua"));
+  const auto took = std::chrono::steady_clock::now() - start;
+  LuaPlus::LuaState::Destroy(state);
+  script::DataFileLimits::seconds = seconds;
+  EXPECT_GE(took, std::chrono::seconds(1));
+  EXPECT_LT(took, std::chrono::seconds(3));
+  EXPECT_TRUE(log.Has("Script stopped: it ran longer than the 1 s a data file may take")) << log.Text();
+}
+
+// The limits leave room for the largest rooms the game must load.
+TEST(DataFileTest, ARoomOfAHundredThousandBlocksLoadsWithinTheLimits) {
+  ScratchDir dir(true);
+  std::string room = "QOR = { Width = 60, Height = 60 }\nBlocks = {\n";
+  for (int i = 0; i < 100000; ++i)
+    room += "  { Type = \"normal\", Color = \"red\", X = " + std::to_string(i % 60) + ", Y = " +
+            std::to_string(i / 60 % 60) + ", Width = 1, Height = 1 },\n";
+  dir.Write("room.lua", room + "}\n");
+  LuaPlus::LuaState* state = script::CreateDataState();
+  EXPECT_TRUE(script::LoadDataScript(state, "room.lua"));
+  EXPECT_EQ(script::GetGlobalObject(state, "Blocks").GetTableCount(), 100000);
+  LuaPlus::LuaState::Destroy(state);
+}
+
+// What the game's data files are made of still runs in a data state.
+TEST(DataFileTest, DataStatesRunWhatDataFilesAreMadeOf) {
+  ScratchDir dir(true);
+  dir.Write("part.lua", "Part = { 'b' }");
+  dir.Write("data.lua",
+            "local names = {} "
+            "for i, c in ipairs({ 'Red', 'Blue' }) do names[i] = 'img/' .. string.lower(c) .. '.png' end "
+            "for k, v in pairs({ x = 1 }) do names[#names + 1] = k .. v end "
+            "table.insert(names, string.format('%03d', math.floor(7.5))) "
+            "dofile('part.lua') names[#names + 1] = Part[1]:upper() print(tostring(#names)) "
+            "Data = { Names = table.concat(names, ' '), Wide = type(towstring('w')) }");
+  LogCapture log;
+  LuaPlus::LuaState* state = script::CreateDataState();
+  EXPECT_TRUE(script::LoadDataScript(state, "data.lua")) << log.Text();
+  LuaPlus::LuaObject data = script::GetGlobalObject(state, "Data");
+  EXPECT_EQ(script::ReadString(data, "Names", ""), "img/red.png img/blue.png x1 007 B");
+  EXPECT_EQ(script::ReadString(data, "Wide", ""), "userdata");
+  EXPECT_TRUE(log.Has("5  [MSG_SCRIPT]")) << log.Text();
+  data = LuaPlus::LuaObject();
+  LuaPlus::LuaState::Destroy(state);
 }
 
 // A data file or a panel's script reaches neither the disk nor the system

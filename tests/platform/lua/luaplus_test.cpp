@@ -147,6 +147,52 @@ TEST_F(LuaPlusTest, StatesOfferOnlyTheLibrariesAGameScriptMayUse) {
   EXPECT_NE(std::string(state_->GetGlobal("Refusal").GetString()).find("binary"), std::string::npos);
 }
 
+// A data state has what builds and reads tables, and no way to a finalizer,
+// the collector, a protected call, a pattern search or a repetition, neither
+// as a function of its library nor as a string's method.
+TEST(LuaPlusDataStateTest, OffersOnlyWhatATableOfDataNeeds) {
+  LuaPlus::LuaState* state = LuaPlus::LuaState::CreateForData(size_t{1} << 20);
+  const struct {
+    const char* name;
+    const char* type;
+  } cases[] = {
+      {"setmetatable", "nil"},  {"getmetatable", "nil"},   {"collectgarbage", "nil"}, {"rawset", "nil"},
+      {"pcall", "nil"},         {"xpcall", "nil"},         {"load", "nil"},           {"loadstring", "nil"},
+      {"dofile", "nil"},        {"require", "nil"},        {"os", "nil"},             {"io", "nil"},
+      {"debug", "nil"},         {"coroutine", "nil"},      {"string.find", "nil"},    {"string.match", "nil"},
+      {"string.gmatch", "nil"}, {"string.gsub", "nil"},    {"string.rep", "nil"},     {"string.dump", "nil"},
+      {"('').find", "nil"},     {"('').rep", "nil"},       {"table.sort", "nil"},     {"ipairs", "function"},
+      {"pairs", "function"},    {"tostring", "function"},  {"error", "function"},     {"('').lower", "function"},
+      {"string.format", "function"}, {"table.insert", "function"}, {"math.floor", "function"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(0, state->DoString((std::string("Kind = type(") + c.name + ")").c_str())) << c.name;
+    EXPECT_STREQ(state->GetGlobal("Kind").GetString(), c.type) << c.name;
+  }
+  LuaPlus::LuaState::Destroy(state);
+}
+
+// The ceiling bounds what a run holds, not what it ever allocated: garbage is
+// collected when the ceiling is reached. Outside runs the engine's own writes
+// are not refused, and the next run is bounded again.
+TEST(LuaPlusDataStateTest, RunsHoldAtMostTheMemoryCeiling) {
+  LuaPlus::LuaState* state = LuaPlus::LuaState::CreateForData(size_t{1} << 20);
+  lua_State* L = state->GetCState();
+  ASSERT_EQ(0, state->DoString("for i = 1, 20000 do local t = { i, i, i, i, i, i, i, i } end Churned = true"));
+  EXPECT_TRUE(state->GetGlobal("Churned").GetBoolean());
+  ASSERT_EQ(0, state->DoString("_ALERT = function(m) Caught = m end"));
+  EXPECT_EQ(LUA_ERRMEM, state->DoString("local s = 'x' while true do s = s .. s end"));
+  EXPECT_STREQ(state->GetGlobal("Caught").GetString(),
+               "Script stopped: it needed more than the 1 MB of memory a data file may take");
+  EXPECT_LE(lua_gc(L, LUA_GCCOUNT, 0), 1024);
+  const std::string big(2 << 20, 'x');
+  state->GetGlobals().SetString("Big", big.c_str());
+  EXPECT_EQ(state->GetGlobal("Big").GetString(), big);
+  EXPECT_EQ(LUA_ERRMEM, state->DoString("Bigger = Big .. Big"));
+  EXPECT_EQ(0, lua_gettop(L));
+  LuaPlus::LuaState::Destroy(state);
+}
+
 // A finalizer that raises an error: outside a protected run the engine's own
 // reads and writes of the state must never run it; inside one its error
 // fails that run.

@@ -27,7 +27,7 @@ UINumber::UINumber() { std::copy(std::begin(kDefaultEdges), std::end(kDefaultEdg
 UINumber::~UINumber() { delete image_; }
 
 void UINumber::Load(const std::string& file) {
-  LuaPlus::LuaState* state = script::CreateLuaState();
+  LuaPlus::LuaState* state = script::CreateDataState();
   if (!script::LoadDataScript(state, file)) {
     LOG_LINE(MSG_ERROR, "Unable to load UINumber ini file" + file + "!");
   } else {
