@@ -718,7 +718,12 @@ TEST_F(RoomRulesTest, ARoomReplayedWorseKeepsItsBestGradeAndScore) {
   Settle();
   ASSERT_EQ(CurrentState(), "map");
   Tick(0.1f);
-  EXPECT_EQ(Widget("map", "room_1")->GetText(), "1 " + std::string(std::min(grade, 5), '*'));
+  int stars = 0;
+  for (int star = 1; star <= 6; ++star) {
+    ui::UIWidget* widget = Widget("map", ("room_1_star_" + std::to_string(star)).c_str());
+    stars += widget && widget->IsVisible();
+  }
+  EXPECT_EQ(stars, std::min(grade, 5));
   ExpectCleanLog("replayed");
 }
 

@@ -27,8 +27,9 @@ TEST_F(HudReadbackTest, TheTimeIsRedAtTheStartPinkAtFiveSecondsAndWhiteFromTen) 
   TempFolder folder(true);
   std::filesystem::create_directories("ui");
   std::filesystem::create_directories("img");
-  std::ofstream("img/popup_number.lua") << "Number = { Image = [[" << kData
-                                        << "/white_digits.png]], Size = { 0.024, 0.042 } }\n";
+  // Data files name pictures inside the game's data: copy the digits in.
+  std::filesystem::copy_file(std::string(kData) + "/white_digits.png", "img/white_digits.png");
+  std::ofstream("img/popup_number.lua") << "Number = { Image = [[img/white_digits.png]], Size = { 0.024, 0.042 } }\n";
   std::ofstream("ui/game_screen.ui")
       << "Panel = { Name = 'GameScreen', Pos = { 0, 0 }, Size = { 1, 1 },\n"
          "  Children = { { Name = 'TimeBox', Pos = { 0.4, 0.4 }, Size = { 0.2, 0.1 } } } }\n";
