@@ -341,7 +341,7 @@ TEST(DataFileTest, FilesThatWouldHoldTheGameFailToLoadSayingWhy) {
 // spend the instruction budget: the clock stops it.
 TEST(DataFileTest, ADataFileStopsAtItsTimeLimit) {
   ScratchDir dir(true);
-  dir.Write("slow.lua", "local s = 'x' for i = 1, 23 do s = s .. s end while true do local t = s .. 'y' end");
+  dir.Write("slow.lua", "local s = 'x' for i = 1, 20 do s = s .. s end while true do local t = s .. 'y' end");
   const int seconds = script::DataFileLimits::seconds;
   script::DataFileLimits::seconds = 1;
   LogCapture log;
