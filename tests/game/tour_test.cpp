@@ -114,6 +114,17 @@ class TourTest : public ::testing::Test {
     Lua("UseProfile('" + name + "')");
     ASSERT_EQ(Global("GetRMS():GetName()"), name);
   }
+  // A new player, after any setup lines of its own, enters the second room.
+  void EnterTheSecondRoom(const std::string& name, const std::string& setup = "") {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer(name));
+    Lua("SetupLanguage('english')");
+    if (!setup.empty()) Lua(setup);
+    Lua("GetRMS():SetOpen(1, 1)");
+    Lua("PlayRoom(1)");
+    Settle();
+    ASSERT_EQ(CurrentState(), "game");
+    ASSERT_EQ(game_->GetBoard()->GetLevelId(), "temple_1_level_2");
+  }
   // A first start: the game's own scripts, no profile yet, and Play pressed
   // on the title, which asks for a name in the welcome box.
   void OpenWelcomeBox() {
@@ -327,14 +338,8 @@ TEST_F(TourTest, ANewPlayerWinsTheFirstRoomLosesToTheRivalRacesPlaysThePuzzleSee
 // says what ends it, and only that ends it.
 TEST_F(TourTest, EachStepOfTheSecondRoomsTutorialEndsAsItsTextSays) {
   LogCapture log;
-  ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer("Ismay"));
-  Lua("SetupLanguage('english')");
-  Lua("GetRMS():SetOpen(1, 1)");
-  Lua("PlayRoom(1)");
-  Settle();
-  ASSERT_EQ(CurrentState(), "game");
+  ASSERT_NO_FATAL_FAILURE(EnterTheSecondRoom("Ismay"));
   QORWell* board = game_->GetBoard();
-  ASSERT_EQ(board->GetLevelId(), "temple_1_level_2");
   ASSERT_NE(board->GetHandHold(), nullptr);
   const well::Block* stone = board->GetBlock(23, 44);
   ASSERT_NE(stone, nullptr);
@@ -402,15 +407,8 @@ TEST_F(TourTest, EachStepOfTheSecondRoomsTutorialEndsAsItsTextSays) {
 // hint that asks nothing is closed with a press.
 TEST_F(TourTest, EveryHintOfTheSecondRoomAsksOnlyWhatCanBeDoneWhenItShows) {
   LogCapture log;
-  ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer("Ysolde"));
-  Lua("SetupLanguage('english')");
-  Lua("SetGold(50)");
-  Lua("GetRMS():SetOpen(1, 1)");
-  Lua("PlayRoom(1)");
-  Settle();
-  ASSERT_EQ(CurrentState(), "game");
+  ASSERT_NO_FATAL_FAILURE(EnterTheSecondRoom("Ysolde", "SetGold(50)"));
   QORWell* board = game_->GetBoard();
-  ASSERT_EQ(board->GetLevelId(), "temple_1_level_2");
   const math::Vec2 elsewhere(0.3f, 0.3f);
   // What a hint asks, in its words; the press that does it, over the
   // rectangle the hint points at; and whether it was done.
