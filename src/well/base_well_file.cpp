@@ -76,7 +76,7 @@ void BaseWell::LoadDecorations(LuaPlus::LuaState* state) {
 void BaseWell::LoadInfo(LuaPlus::LuaState* state) {
   const LuaPlus::LuaObject info = script::GetGlobalObject(state, "Info");
   if (!info.IsTable()) return;
-  backgroundName_ = script::ReadString(info, "Background", "random");
+  backgroundName_ = script::ReadDataName(info, "Background", "random");
   effectName_ = script::ReadString(info, "Effect", "none");
 }
 

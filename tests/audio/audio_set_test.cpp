@@ -29,6 +29,7 @@ class AudioSetTest : public testsupport::AudioTestBase {
         "not a record",
         { Name = "empty", Files = { 1, 2 } },
         { Name = "missing", Files = { "sfx/none.wav" } },
+        { Name = "outside", Files = { "/tmp/a.wav", "../sfx/b.wav", "sfx/c.wav" } },
       }
     )");
     ASSERT_TRUE(BASS_Init(0, 44100, 0, nullptr, nullptr));
@@ -50,6 +51,8 @@ TEST_F(AudioSetTest, ReadsTheRecordsAsTheBankGivesThem) {
       {"mixed", {{"sfx/a.wav", 0.2f}, {"sfx/c.wav", 0.4f}}},
       {"empty", {}},
       {"missing", {{"sfx/none.wav", 1.0f}}},
+      // Files outside the game's data are left out.
+      {"outside", {{"sfx/c.wav", 1.0f}}},
   };
   for (const Case& c : cases) {
     const audio::SoundSet* set = bank_.Find(c.name);

@@ -40,6 +40,7 @@ class AudioTest : public testsupport::AudioTestBase {
         { Name = "intro", File = "music/other.mod" },
         "skipped",
         { Name = "nowhere", File = "music/none.mod" },
+        { Name = "outside", File = "../music/tune.mod" },
       })");
   }
 
@@ -303,6 +304,13 @@ TEST_F(AudioTest, SegmentsJumpWithinTheirModule) {
   audio_.PlaySegment("no such segment");
   audio_.PlaySegment("nowhere");
   EXPECT_FALSE(Music(channel).exists);
+}
+
+// A segment's file outside the game's data is refused as it is read.
+TEST_F(AudioTest, SegmentFilesOutsideTheDataAreRefused) {
+  testsupport::LogCapture log;
+  Start();
+  EXPECT_TRUE(log.Has("Refused the file name ../music/tune.mod")) << log.Text();
 }
 
 TEST_F(AudioTest, SegmentPlaysAgainAfterItsMusicStoppedOrChanged) {

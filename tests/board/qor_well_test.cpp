@@ -185,6 +185,8 @@ TEST_F(GameBoardTest, LevelDataGivesBackgroundColoursAndTime) {
       // No colour at 1: blue to purple.
       {"level/no_colour.lua", {0, 1, 2, 3, 4}, 360.0f, "img/plain.jpg"},
       {"level/no_timer.lua", {4, 23}, 300.0f, "img/background_1.jpg"},
+      // A background outside the game's data is refused for the default.
+      {"level/far_background.lua", {2}, 300.0f, "img/background_1.jpg"},
       // No entry: the header's colours (any number but 0) and blue to purple;
       // the time limit and the background name stay.
       {"level/unlisted.lua", {0, 1, 2, 3, 4, 8, 10}, 360.0f, "random"},

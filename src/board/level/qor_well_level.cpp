@@ -90,7 +90,7 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
 int QORWell::ReadLevelData(LuaPlus::LuaState* data, uint8_t flags[kColorCount]) {
   const LuaPlus::LuaObject level = script::GetGlobalObject(data, levelId_);
   if (!level.IsTable()) return 0;
-  backgroundName_ = script::ReadString(level, "Background", "img/background_1.jpg");
+  backgroundName_ = script::ReadDataName(level, "Background", "img/background_1.jpg");
   int enabled = 0;
   for (int i = 0; i < kColorCount; ++i) {
     const LuaPlus::LuaObject value = script::GetField(level, well::ColorToName(i));

@@ -174,12 +174,14 @@ TEST_F(GameBoardFileTest, ARoomThatLoopsForeverFailsToLoadAndTheBoardFallsBack) 
   EXPECT_TRUE(board.LoadLevel("level/red_only.lua"));
 }
 
-// What a file places off its board, and floor tiles of no known type, are
-// left out with one warning line each kind; the rest of the room loads.
+// What a file places off its board, floor tiles of no known type and a
+// background outside the game's data are left out with one warning line each
+// kind; the rest of the room loads.
 TEST_F(GameBoardFileTest, WhatAFileCannotPlaceIsLeftOutWithOneLineEachKind) {
   const std::string path = scratch_.Write(
       "level/outside.lua",
       "QOR = { Width = 5, Height = 4 }\n"
+      "Info = { Background = '../../outside.jpg' }\n"
       "Blocks = { { Type = 'stone', X = 9, Y = 1 }, { Type = 'stone', X = -2, Y = 0 },\n"
       "           { Type = 'qor_spidernest', X = 4, Y = 1, Width = 2, Height = 2 },\n"
       "           { Type = 'stone', X = 1, Y = 1, Width = 1, Height = 1 } }\n"
@@ -191,9 +193,10 @@ TEST_F(GameBoardFileTest, WhatAFileCannotPlaceIsLeftOutWithOneLineEachKind) {
   ASSERT_TRUE(board.LoadLevel(path));
   for (const char* line : {"places blocks outside its 5 x 4 board; left out: 3",
                            "holds floor tiles of no known type; left without floor: 3",
-                           "the rival's cell (12, 2) lies outside the board"})
+                           "the rival's cell (12, 2) lies outside the board",
+                           "Refused the file name ../../outside.jpg"})
     EXPECT_TRUE(log.Has(line)) << line << "\n" << log.Text();
-  EXPECT_EQ(log.At(MSG_WARNING).size(), 3u) << log.Text();
+  EXPECT_EQ(log.At(MSG_WARNING).size(), 4u) << log.Text();
   ASSERT_NE(board.GetBlock(1, 1), nullptr);
   EXPECT_EQ(board.GetBlock(1, 1)->GetTypeName(), "stone");
   for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(board.GetTile(x, 0)->type, kTileVoid) << x;

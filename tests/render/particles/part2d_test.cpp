@@ -262,4 +262,12 @@ TEST_F(Part2DTest, ScriptsReachGroupsThroughTheSystem) {
   EXPECT_EQ("spark_8x8.png", system_.GetGroup(1)->GetImage());
 }
 
+// An image named outside the game's data is refused, in one line.
+TEST_F(Part2DTest, ImagesOutsideTheDataAreRefused) {
+  const std::string path = scratch_.Write("outside.p2d", "Part2D = { { Image = '/tmp/dot.png' } }");
+  LogCapture log;
+  ASSERT_TRUE(system_.Load(path));
+  EXPECT_TRUE(log.Has("Refused the file name /tmp/dot.png")) << log.Text();
+}
+
 }  // namespace

@@ -202,4 +202,11 @@ TEST_F(ParticleSystemTest, BadPoolsAndFilesAreRefusedWithALogLine) {
   EXPECT_EQ(scratch.Path("two.lua"), system.GetFileName());
 }
 
+// A texture named outside the game's data is refused, in one line.
+TEST_F(ParticleSystemTest, TexturesOutsideTheDataAreRefused) {
+  testsupport::LogCapture log;
+  Group("{ MaxC = 1, Texture = '../spark.png' }");
+  EXPECT_TRUE(log.Has("Refused the file name ../spark.png")) << log.Text();
+}
+
 }  // namespace

@@ -183,4 +183,13 @@ TEST_F(SpriteSetFileTest, EntriesLoadAndMissingImagesAreListedAfterTheFile) {
   EXPECT_EQ(LogCapture::At(MSG_INIT).size(), 1u);  // the script loaded
 }
 
+// A sprite whose image lies outside the game's data is refused, in one line.
+TEST_F(SpriteSetFileTest, ImagesOutsideTheDataAreRefused) {
+  const std::string path = scratch_.Write("far.lua", "Sprites = { { Name = 'far', ImageFile = '../far.png', SpriteC = 1 } }");
+  LogCapture log;
+  ui::GetSpriteSet()->Load(path);
+  EXPECT_TRUE(log.Has("Refused the file name ../far.png")) << log.Text();
+  EXPECT_EQ(ui::GetSpriteSet()->Find("far"), nullptr);
+}
+
 }  // namespace

@@ -132,6 +132,33 @@ TEST_F(PanelFileTest, ChildrenNestedTooDeepOrHoldingThemselvesAreRefused) {
   EXPECT_EQ(LogCapture::At(MSG_WARNING).size(), 1u);
 }
 
+
+// Every picture, movie and particle file a panel names stays inside the game's
+// data: each name reaching outside is refused in its own line, whatever kind
+// of widget gives it.
+TEST_F(PanelFileTest, FileNamesOutsideTheDataAreRefusedByEveryKind) {
+  const Strings outside = {"/tmp/off.png",   "../over.png",   "/tmp/click.png", "../full.png",
+                           "/tmp/empty.png", "../knob.png",   "/tmp/drop.png",  "../list.png",
+                           "/tmp/tick.png",  "../clear.png",  "/tmp/movie.swf", "../sparks.lua",
+                           "/tmp/glow.lua"};
+  const std::string path = Write("outside.ui", R"lua(
+    Panel = { Name = "outside", MouseOff = "/tmp/off.png", MouseOver = "../over.png", MouseClick = "/tmp/click.png",
+      Children = {
+        { Type = "progress", ProgressFull = "../full.png", ProgressEmpty = "/tmp/empty.png" },
+        { Type = "slider", SliderIcon = "../knob.png" },
+        { Type = "dropdown", DropButton = "/tmp/drop.png", DropBG = "../list.png" },
+        { Type = "checkbox", CheckedImg = "/tmp/tick.png", UncheckedImg = "../clear.png" },
+        { Type = "flash", FlashMovie = "/tmp/movie.swf" },
+        { Type = "partsys", Partsys = "../sparks.lua" },
+        { Type = "part2d", Partsys = "/tmp/glow.lua" },
+      } })lua");
+  LogCapture log;
+  ASSERT_NE(GetUIMan()->AddPanel(path), nullptr);
+  for (const std::string& name : outside)
+    EXPECT_TRUE(LogCapture::Has("Refused the file name " + name + " ")) << name << "\n" << LogCapture::Text();
+  EXPECT_EQ(LogCapture::At(MSG_WARNING).size(), outside.size()) << LogCapture::Text();
+  EXPECT_FALSE(LogCapture::Has("Loaded texture")) << LogCapture::Text();
+}
 // A panel made in code: every key the writer writes, a child, a grandchild.
 class PanelFixture : public PanelFileTest {
  protected:

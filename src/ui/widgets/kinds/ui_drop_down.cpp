@@ -91,7 +91,7 @@ bool UIDropDown::Load(const LuaPlus::LuaObject& table) {
       if (options[i].IsString()) AddOption(options[i].GetString());
   covers_ = script::ReadBool(table, "CoversCompletely", false);
   for (auto [index, key] : {std::pair<int, const char*>{kImageIcon, "DropButton"}, {kImageListBack, "DropBG"}}) {
-    const std::string name = script::ReadString(table, key, "");
+    const std::string name = script::ReadDataName(table, key, "");
     if (!name.empty()) LoadKindImage(index, name, uv1_, uv2_).Tick(0);
   }
   // The button is the square at the right end, or without an image the

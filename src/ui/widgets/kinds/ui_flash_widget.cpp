@@ -16,7 +16,7 @@ UIFlashWidget::~UIFlashWidget() = default;
 
 bool UIFlashWidget::Load(const LuaPlus::LuaObject& table) {
   UIWidget::Load(table);
-  const std::string file = script::ReadString(table, "FlashMovie", "");
+  const std::string file = script::ReadDataName(table, "FlashMovie", "");
   const bool looping = script::ReadBool(table, "Looping", false);
   SetFlashClip(file);
   if (movie_) movie_->SetLooping(looping);

@@ -16,8 +16,8 @@ void UIProgress::SetProgress(float value) { progress_ = std::clamp(value, 0.0f, 
 
 bool UIProgress::Load(const LuaPlus::LuaObject& table) {
   UIWidget::Load(table);
-  const std::string full = script::ReadString(table, "ProgressFull", "");
-  const std::string empty = script::ReadString(table, "ProgressEmpty", "");
+  const std::string full = script::ReadDataName(table, "ProgressFull", "");
+  const std::string empty = script::ReadDataName(table, "ProgressEmpty", "");
   SetProgress(script::ReadFloat(table, "Progress", 0.0f));
   if (!full.empty()) LoadKindImage(kImageProgressFull, full, uv1_, uv2_).Tick(0);
   if (!empty.empty()) LoadKindImage(kImageProgressEmpty, empty, uv1_, uv2_).Tick(0);

@@ -14,7 +14,7 @@ void UISlider::SetSlider(float value) { value_ = std::clamp(value, 0.0f, 1.0f); 
 
 bool UISlider::Load(const LuaPlus::LuaObject& table) {
   UIWidget::Load(table);
-  const std::string icon = script::ReadString(table, "SliderIcon", "");
+  const std::string icon = script::ReadDataName(table, "SliderIcon", "");
   SetSlider(script::ReadFloat(table, "SliderValue", 0.0f));
   iconSize_ = script::ReadVec2(table, "SliderSize", {size_.y, size_.y});
   if (!icon.empty()) LoadKindImage(kImageIcon, icon, uv1_, uv2_).Tick(0);

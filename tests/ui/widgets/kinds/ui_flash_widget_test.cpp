@@ -3,6 +3,7 @@
 // drawn by the real renderer inside the widget.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,20 @@ namespace {
 
 using ui::UIFlashWidget;
 
-const std::string kMovie = VANTOR_SOURCE_DIR "/data/movies/sunrise.swf";
+// Movies named inside the test's folder, as a panel's names must lie inside
+// the game's data.
+const std::string kMovie = "sunrise.swf";
+const std::string kUnloading = "teardown_unload.swf";
 
 class UIFlashWidgetTest : public ui_testing::UITest {
  protected:
+  void SetUp() override {
+    UITest::SetUp();
+    std::filesystem::copy_file(VANTOR_SOURCE_DIR "/data/movies/sunrise.swf", kMovie,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(VANTOR_SWF_FIXTURES "/teardown_unload.swf", kUnloading,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   // A panel file holding one movie widget "desert" with the keys given.
   UIFlashWidget* LoadPanel(const std::string& keys) {
     WriteText("movie.ui", "Panel = { Name = 'screen', Pos = { 0.1, 0.1 }, Size = { 0.8, 0.8 }, Children = {\n"
@@ -125,7 +136,7 @@ TEST_F(UIFlashWidgetTest, TheScriptClassDrivesTheMovie) {
 
 TEST_F(UIFlashWidgetTest, AMovieWhoseClipsReachTheirRootAsTheyUnloadChangesClipAndCloses) {
   ui::UIManager::RegisterLua(console_->GetState());
-  const std::string unloading = VANTOR_SWF_FIXTURES "/teardown_unload.swf";
+  const std::string& unloading = kUnloading;
   UIFlashWidget* widget = LoadPanel(", FlashMovie = [[" + unloading + "]]");
   ASSERT_NE(widget, nullptr);
   ASSERT_NE(widget->GetMovie()->GetInstance(), nullptr);

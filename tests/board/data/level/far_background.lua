@@ -1,0 +1,1 @@
+QOR = { Width = 8, Height = 6 }
