@@ -6,17 +6,19 @@ import pathlib
 import re
 import sys
 
-# Each layer with the layers directly beneath it; the allowed set is the closure.
+# Each layer with the layers directly beneath it; the allowed set is the
+# closure. Siblings (render and audio, app and well) may not include each
+# other. CMakeLists.txt links the layers in the same order.
 BELOW = {
     "platform": [],
     "core": ["platform"],
     "render": ["core"],
     "audio": ["core"],
-    "swf": ["render", "audio"],
-    "ui": ["swf"],
+    "swf": ["render"],
+    "ui": ["swf", "audio"],
+    "app": ["ui"],
     "well": ["ui"],
-    "app": ["well"],
-    "board": ["app"],
+    "board": ["app", "well"],
     "game": ["board"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/', re.MULTILINE)

@@ -18,7 +18,7 @@
 #include "swf/action/action_buffer.h"
 #include "swf/base/counted_ptr.h"
 #include "swf/recording_clip.h"
-#include "swf/script/builtins.h"
+#include "swf/script/builtins/builtins.h"
 #include "swf_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

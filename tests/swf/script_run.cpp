@@ -1,7 +1,7 @@
 #include "script_run.h"
 
 #include "swf/action/do_action_tag.h"
-#include "swf/script/builtins.h"
+#include "swf/script/builtins/builtins.h"
 
 namespace swf_test {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/codecs/little_endian.h"
-#include "platform/d3d8/d3d8_format.h"
+#include "platform/d3d8/gl/d3d8_format.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/codecs/dds_reader.h"
 #include "platform/codecs/image_header.h"
-#include "platform/d3d8/d3d8_format.h"
+#include "platform/d3d8/gl/d3d8_format.h"
 
 namespace platform {
 namespace {

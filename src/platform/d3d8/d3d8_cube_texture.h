@@ -2,7 +2,7 @@
 // also OpenGL's.
 #pragma once
 #include "platform/d3d8/d3d8_com_object.h"
-#include "platform/d3d8/d3d8_texture_storage.h"
+#include "platform/d3d8/gl/d3d8_texture_storage.h"
 
 namespace platform::d3d8 {
 

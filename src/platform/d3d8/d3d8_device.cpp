@@ -9,10 +9,10 @@
 #include <GL/glext.h>
 
 #include "platform/d3d8/d3d8_adapter.h"
-#include "platform/d3d8/d3d8_context.h"
 #include "platform/d3d8/d3d8_cube_texture.h"
 #include "platform/d3d8/d3d8_surface.h"
 #include "platform/d3d8/d3d8_texture.h"
+#include "platform/d3d8/gl/d3d8_context.h"
 #include "platform/gl/gl_drawable.h"
 #include "platform/gl/presentation.h"
 #include "platform/window/sdl_events.h"

@@ -11,9 +11,9 @@
 #include <cstdint>
 
 #include "platform/d3d8/d3d8_com_object.h"
-#include "platform/d3d8/d3d8_frame_queue.h"
-#include "platform/d3d8/d3d8_pipeline.h"
 #include "platform/d3d8/d3d8_vertex_buffer.h"
+#include "platform/d3d8/gl/d3d8_frame_queue.h"
+#include "platform/d3d8/gl/d3d8_pipeline.h"
 
 struct SDL_Window;
 

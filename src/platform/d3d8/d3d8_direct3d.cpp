@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/d3d8/d3d8_device.h"
-#include "platform/d3d8/d3d8_format.h"
+#include "platform/d3d8/gl/d3d8_format.h"
 
 namespace platform::d3d8 {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/d3d8/d3d8.h"
-#include "platform/d3d8/d3d8_format.h"
+#include "platform/d3d8/gl/d3d8_format.h"
 #include "platform/memory/zeroed_buffer.h"
 
 namespace platform::d3d8 {

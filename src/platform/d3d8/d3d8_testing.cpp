@@ -11,7 +11,7 @@
 
 #include "platform/d3d8/d3d8_adapter.h"
 #include "platform/d3d8/d3d8_device.h"
-#include "platform/d3d8/d3d8_texture_storage.h"
+#include "platform/d3d8/gl/d3d8_texture_storage.h"
 #include "platform/gl/gl_drawable.h"
 
 namespace platform::testing {

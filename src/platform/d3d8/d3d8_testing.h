@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/d3d8/d3d8.h"
-#include "platform/d3d8/d3d8_frame_queue.h"
+#include "platform/d3d8/gl/d3d8_frame_queue.h"
 
 namespace platform::testing {
 

@@ -1,7 +1,7 @@
 // IDirect3DTexture8 on OpenGL.
 #pragma once
 #include "platform/d3d8/d3d8_com_object.h"
-#include "platform/d3d8/d3d8_texture_storage.h"
+#include "platform/d3d8/gl/d3d8_texture_storage.h"
 
 namespace platform::d3d8 {
 

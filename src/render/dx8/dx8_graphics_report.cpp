@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/log.h"
-#include "platform/d3d8/d3d8_format.h"
+#include "platform/d3d8/gl/d3d8_format.h"
 #include "platform/d3dx/dxerr8.h"
 #include "platform/window/win32.h"
 #include "render/dx8/dx8_graphics.h"

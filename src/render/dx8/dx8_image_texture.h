@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/d3d8/d3d8.h"
-#include "platform/d3d8/d3d8_format.h"
+#include "platform/d3d8/gl/d3d8_format.h"
 
 class Dx8ImageTexture {
  public:

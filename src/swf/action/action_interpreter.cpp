@@ -12,7 +12,7 @@
 #include "swf/movie/movie_definition_sub.h"
 #include "swf/script/as_function.h"
 #include "swf/script/as_plain_object.h"
-#include "swf/script/builtins.h"
+#include "swf/script/builtins/builtins.h"
 #include "swf/script/function_actions.h"
 #include "swf/script/movie.h"
 #include "swf/script/native_call.h"

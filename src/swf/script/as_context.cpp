@@ -4,7 +4,7 @@
 
 #include "swf/base/log.h"
 #include "swf/script/as_plain_object.h"
-#include "swf/script/builtins.h"
+#include "swf/script/builtins/builtins.h"
 #include "swf/script/movie.h"
 #include "swf/script/native_call.h"
 

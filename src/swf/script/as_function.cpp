@@ -5,7 +5,7 @@
 #include "swf/action/action_buffer.h"
 #include "swf/base/log.h"
 #include "swf/script/as_plain_object.h"
-#include "swf/script/builtins.h"
+#include "swf/script/builtins/builtins.h"
 #include "swf/script/movie.h"
 #include "swf/script/native_call.h"
 

@@ -4,9 +4,9 @@
 #include "swf/base/log.h"
 #include "swf/script/as_function.h"
 #include "swf/script/as_plain_object.h"
+#include "swf/script/builtins/string_object.h"
 #include "swf/script/call_method.h"
 #include "swf/script/native_call.h"
-#include "swf/script/string_object.h"
 
 namespace swf {
 namespace {

@@ -9,7 +9,7 @@
 #include "swf/player_log_capture.h"
 #include "swf/recording_clip.h"
 #include "swf/script/as_plain_object.h"
-#include "swf/script/builtins.h"
+#include "swf/script/builtins/builtins.h"
 #include "swf/script/property_names.h"
 
 namespace {

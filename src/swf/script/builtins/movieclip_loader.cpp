@@ -1,4 +1,4 @@
-#include "swf/script/movieclip_loader.h"
+#include "swf/script/builtins/movieclip_loader.h"
 
 #include "swf/base/log.h"
 

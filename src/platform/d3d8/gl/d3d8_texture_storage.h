@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/d3d8/d3d8_sampling.h"
 #include "platform/d3d8/d3d8_surface.h"
+#include "platform/d3d8/gl/d3d8_sampling.h"
 
 namespace platform::d3d8 {
 

@@ -1,4 +1,4 @@
-#include "platform/d3d8/d3d8_texture_storage.h"
+#include "platform/d3d8/gl/d3d8_texture_storage.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -9,9 +9,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "platform/d3d8/d3d8_context.h"
 #include "platform/d3d8/d3d8_cube_texture.h"
 #include "platform/d3d8/d3d8_texture.h"
+#include "platform/d3d8/gl/d3d8_context.h"
 
 namespace platform::d3d8 {
 namespace {

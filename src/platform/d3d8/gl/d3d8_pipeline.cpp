@@ -1,4 +1,4 @@
-#include "platform/d3d8/d3d8_pipeline.h"
+#include "platform/d3d8/gl/d3d8_pipeline.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "platform/d3d8/d3d8_texture_storage.h"
+#include "platform/d3d8/gl/d3d8_texture_storage.h"
 
 namespace platform::d3d8 {
 namespace {

@@ -1,16 +1,16 @@
-#include "swf/script/builtins.h"
+#include "swf/script/builtins/builtins.h"
 
 #include <cstdio>
 
 #include "swf/base/log.h"
 #include "swf/script/as_plain_object.h"
+#include "swf/script/builtins/key_object.h"
+#include "swf/script/builtins/math_object.h"
+#include "swf/script/builtins/movieclip_loader.h"
+#include "swf/script/builtins/sound_object.h"
+#include "swf/script/builtins/string_object.h"
+#include "swf/script/builtins/text_format_object.h"
 #include "swf/script/call_method.h"
-#include "swf/script/key_object.h"
-#include "swf/script/math_object.h"
-#include "swf/script/movieclip_loader.h"
-#include "swf/script/sound_object.h"
-#include "swf/script/string_object.h"
-#include "swf/script/text_format_object.h"
 
 namespace swf {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/d3d8/d3d8_format.h"
+#include "platform/d3d8/gl/d3d8_format.h"
 
 #include "platform/codecs/little_endian.h"
 

@@ -1,4 +1,4 @@
-#include "swf/script/sound_object.h"
+#include "swf/script/builtins/sound_object.h"
 
 #include "swf/base/log.h"
 #include "swf/movie/movie_definition_sub.h"

@@ -1,4 +1,4 @@
-#include "swf/script/key_object.h"
+#include "swf/script/builtins/key_object.h"
 
 #include "swf/base/log.h"
 

@@ -1,4 +1,4 @@
-#include "swf/script/text_format_object.h"
+#include "swf/script/builtins/text_format_object.h"
 
 #include "swf/base/log.h"
 #include "swf/script/as_context.h"

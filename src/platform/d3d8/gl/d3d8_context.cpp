@@ -1,4 +1,4 @@
-#include "platform/d3d8/d3d8_context.h"
+#include "platform/d3d8/gl/d3d8_context.h"
 
 namespace platform::d3d8 {
 namespace {

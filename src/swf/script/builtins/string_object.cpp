@@ -1,4 +1,4 @@
-#include "swf/script/string_object.h"
+#include "swf/script/builtins/string_object.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/d3d8/d3d8_frame_queue.h"
+#include "platform/d3d8/gl/d3d8_frame_queue.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

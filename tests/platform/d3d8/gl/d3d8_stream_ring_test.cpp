@@ -1,6 +1,6 @@
 // The stream ring's storage follows the frames drawn through it, and what is
 // put reads back where Put says.
-#include "platform/d3d8/d3d8_stream_ring.h"
+#include "platform/d3d8/gl/d3d8_stream_ring.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/d3d8/d3d8.h"
-#include "platform/d3d8/d3d8_sampling.h"
-#include "platform/d3d8/d3d8_stream_ring.h"
+#include "platform/d3d8/gl/d3d8_sampling.h"
+#include "platform/d3d8/gl/d3d8_stream_ring.h"
 
 namespace platform::d3d8 {
 

@@ -1,4 +1,4 @@
-#include "platform/d3d8/d3d8_stream_ring.h"
+#include "platform/d3d8/gl/d3d8_stream_ring.h"
 
 #include <cstdio>
 #include <cstring>

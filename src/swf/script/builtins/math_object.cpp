@@ -1,4 +1,4 @@
-#include "swf/script/math_object.h"
+#include "swf/script/builtins/math_object.h"
 
 #include <cmath>
 
