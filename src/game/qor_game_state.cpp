@@ -5,6 +5,7 @@
 #include "audio/audio.h"
 #include "board/explorer/qor_goal_map.h"
 #include "board/hud/qor_well_ui.h"
+#include "board/powers/qor_power_table.h"
 #include "board/qor_well.h"
 #include "core/frame_timer.h"
 #include "core/input/keyboard.h"
@@ -26,7 +27,6 @@ const math::Vec3 kEye{0.0f, 0.0f, -20.0f}, kTarget{0.0f, 0.0f, 0.0f}, kUp{0.0f, 
 const math::Vec2 kFrameRatePosition{0.01f, 0.9f};
 constexpr int kLeftButton = 0;
 constexpr int kRightButton = 1;
-constexpr int kPowerCount = 9;
 static_assert(QORGameState::kColorSwitchCount == QORWellUI::kColorCount, "one switch per colour the HUD reads");
 
 bool IsPauseName(const std::string& name) {
@@ -354,7 +354,7 @@ void QORGameState::SetScrollOn(bool on) {
 // Powers wait while a tutorial runs.
 void QORGameState::TriggerSpecial(int power) {
   QORWellUI* hud = board_ ? board_->GetHud() : nullptr;
-  if (!hud || !hud->IsTutorialDone() || power < 1 || power > kPowerCount) return;
+  if (!hud || !hud->IsTutorialDone() || !QORPowerTable::IsNumber(power)) return;
   hud->SelectPower(power - 1);
 }
 
