@@ -121,6 +121,12 @@ class QORWell : public QORBoardView {
   virtual void ReservedInputHook(int32_t) {}
   virtual void OnLeftClick(const math::Vec2& point);
   virtual void OnRightClick(const math::Vec2& point);
+  // A mouse press (button 0 left, 1 right) the playing state passes on, and
+  // whether a visible image of the UI lies under it. Inside the open goal
+  // map a left press is a left click and any other press the map's click.
+  // Elsewhere a press on the UI only ends the treasure popup; else the left
+  // and right buttons click the board.
+  void OnMousePress(int32_t button, const math::Vec2& point, bool onInterface);
   void Refill() override;
   virtual void InitUI();
   virtual void ShutdownUI();

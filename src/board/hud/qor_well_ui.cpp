@@ -64,7 +64,7 @@ void QORWellUI::Hide() {
   if (panel_) panel_->SetIsVisible(false);
   // The popup would otherwise stay up over the next screen: no tick hides it now.
   if (popup_) popup_->SetIsVisible(false);
-  popupTimer_.remaining = -1.0f;
+  EndPopup();
 }
 
 void QORWellUI::Tick(float dt) {

@@ -81,6 +81,8 @@ class QORWellUI {
   QORPower* GetArmedPower() const { return armed_; }
   QORPower* GetPower(int32_t index) const;
   CountdownTimer& GetPopupTimer() { return popupTimer_; }
+  // The treasure popup closes in the next tick.
+  void EndPopup() { popupTimer_.remaining = -1.0f; }
   const std::vector<std::unique_ptr<QORPowerFlight>>& GetFlights() const { return flights_; }
 
   // Match statistics: colours outside 0 .. 23 are not counted.
