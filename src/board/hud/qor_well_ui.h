@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/countdown_timer.h"
 #include "board/powers/qor_power_table.h"
+#include "core/countdown_timer.h"
 #include "core/math/vector.h"
 #include "ui/widgets/kinds/ui_number.h"
 
