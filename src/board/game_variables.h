@@ -13,7 +13,8 @@ namespace game_var {
 
 constexpr int32_t kCount = 300;
 // The indexes the program itself uses.
-constexpr int32_t kFirstPowerCount = 11;  // to 19: the count of power 1 to 9
+// Power n's count is at kFirstPowerCount + n - 1 (QORPowerTable).
+constexpr int32_t kFirstPowerCount = 11;
 constexpr int32_t kGold = 22;
 constexpr int32_t kScore = 23;
 constexpr int32_t kClearedRooms = 24;
@@ -57,7 +58,7 @@ enum GameHint : int32_t {
   kHintSpecialUse = 71,
   kHintShady = 72,
   kHintShadyAttack = 73,
-  kHintSpecial1 = 74,  // to 82: power 1 to 9
+  kHintSpecial1 = 74,  // power n's at kHintSpecial1 + n - 1 (QORPowerTable)
   kHintHardLevel = 83,
 };
 

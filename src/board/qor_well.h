@@ -1,11 +1,12 @@
 // The game's board: a level played over floor tiles. On top of the scrolling
 // board it keeps the tiles, the tiled background, the weights by which new
 // blocks get their colour and type, the level's time limit and music, the
-// walkers on the board, and the level file's own tables. The HUD, help,
-// tutorial, mode, explorer, mummy, goal map and game variables belong to the
-// parts of the board built on this one; where the board calls them it goes
-// through the seams listed at the end of the class. The parts see it through
-// QORBoardView, which it implements.
+// walkers on the board, and the level file's own tables; it owns the objects
+// of a level in play (HUD, help and tutorial, mode, explorer, mummy, goal
+// map) and makes its powers. Its methods are spread by subject over the
+// qor_well_*.cpp files beside this header and over moves/ and level/. The
+// board's parts (blocks, walkers, explorer, powers, HUD, help) see it only
+// through QORBoardView, which it implements.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -120,6 +121,12 @@ class QORWell : public QORBoardView {
   virtual void ReservedInputHook(int32_t) {}
   virtual void OnLeftClick(const math::Vec2& point);
   virtual void OnRightClick(const math::Vec2& point);
+  // A mouse press (button 0 left, 1 right) the playing state passes on, and
+  // whether a visible image of the UI lies under it. Inside the open goal
+  // map a left press is a left click and any other press the map's click.
+  // Elsewhere a press on the UI only ends the treasure popup; else the left
+  // and right buttons click the board.
+  void OnMousePress(int32_t button, const math::Vec2& point, bool onInterface);
   void Refill() override;
   virtual void InitUI();
   virtual void ShutdownUI();
@@ -291,9 +298,9 @@ class QORWell : public QORBoardView {
   void UpdateTutorial();
   bool TriggerHint(int32_t id, const math::Vec2& topLeft, const math::Vec2& bottomRight) override;
 
-  // --- Seams: what the later parts of the board fill in. Until then each
-  // answers as if its object were missing (no HUD, help, tutorial, mode,
-  // explorer, mummy, goal map or block types), which the board skips.
+  // --- The parts' objects: what the board answers of them and does through
+  // them. A call whose object is missing (no HUD before InitUI, no mummy
+  // risen) does nothing.
   int32_t GetBlockType(const well::Block* block) const override;
   // A milestone block's index, by which the milestones are sorted.
   int32_t GetMilestoneIndex(const well::Block* block) const;
@@ -309,8 +316,8 @@ class QORWell : public QORBoardView {
   QORPower* CreatePower(int32_t index) override;
 
  protected:
-  // Seams, continued: the calls of the board's own steps. Each does nothing
-  // until its part lands.
+  // The board's steps that reach its parts' objects: each does nothing
+  // while its object is missing.
   void CreateExplorer();
   void DeleteLevelObjects();
   void DeleteExplorerAndGoalMap();
@@ -456,7 +463,6 @@ class QORWell : public QORBoardView {
   int32_t tileTotal_ = 0;
   well::HandHold* handHold_ = nullptr;
   std::unique_ptr<QORMusicRotation> music_;
-  // Set by BeforeLoad when the header asks for a size out of range.
   // The bottles put on the grid, each with the cell it was put in, so that
   // feeding costs what the bottles number and not what the board measures.
   // An entry whose cell no longer holds its block is dropped at the next
@@ -468,6 +474,7 @@ class QORWell : public QORBoardView {
   };
   std::vector<BottleEntry> bottles_;
   bool bottlesUnsorted_ = false;
+  // Set by BeforeLoad when the header asks for a size out of range.
   uint8_t sizeRefused_ = 0;
   uint8_t headerMissing_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "board/blocks/qor_block.h"
 #include "board/blocks/qor_well_mode.h"
+#include "board/powers/qor_power_table.h"
 #include "board/walkers/qor_walker.h"
 #include "core/input/input.h"
 #include "core/input/keyboard.h"
@@ -28,7 +29,7 @@ namespace {
 
 // Keys by their DirectInput codes.
 constexpr int32_t kKeyFirstNumber = 2;   // "1"
-constexpr int32_t kKeyLastPower = 8;     // "7"
+constexpr int32_t kKeyLastPower = 8;     // "7": "1" to "7" arm the powers of their numbers
 constexpr int32_t kKeyLastTool = 13;     // "="
 constexpr int32_t kKeyW = 17;
 constexpr int32_t kKeyLeftCtrl = 29;
@@ -498,7 +499,9 @@ void QOREditorWell::OnKey(const input::KeyState* key) {
   if (console::Console* console = GetConsole(); console && console->IsOpen()) return;
   const int32_t code = key->code;
   if (HandlesFrameKey(code)) return;
-  if (code >= kKeyFirstNumber && code <= kKeyLastPower && hud_) hud_->SelectPower(code - kKeyFirstNumber);
+  // The number key's power, by index.
+  const int32_t power = code - kKeyFirstNumber;
+  if (code <= kKeyLastPower && QORPowerTable::IsIndex(power) && hud_) hud_->SelectPower(power);
   for (const WalkerKey& walkerKey : kWalkerKeys) {
     if (code == walkerKey.code) SetCurrentWalker(walkerKey.walker);
   }

@@ -5,6 +5,7 @@
 #include "audio/audio.h"
 #include "board/explorer/qor_goal_map.h"
 #include "board/hud/qor_well_ui.h"
+#include "board/powers/qor_power_table.h"
 #include "board/qor_well.h"
 #include "core/frame_timer.h"
 #include "core/input/keyboard.h"
@@ -24,9 +25,6 @@ namespace {
 // The board is seen straight on from in front.
 const math::Vec3 kEye{0.0f, 0.0f, -20.0f}, kTarget{0.0f, 0.0f, 0.0f}, kUp{0.0f, 1.0f, 0.0f};
 const math::Vec2 kFrameRatePosition{0.01f, 0.9f};
-constexpr int kLeftButton = 0;
-constexpr int kRightButton = 1;
-constexpr int kPowerCount = 9;
 static_assert(QORGameState::kColorSwitchCount == QORWellUI::kColorCount, "one switch per colour the HUD reads");
 
 bool IsPauseName(const std::string& name) {
@@ -35,6 +33,12 @@ bool IsPauseName(const std::string& name) {
 
 void HidePanel(ui::UIWidget* panel) {
   if (panel) panel->SetIsVisible(false);
+}
+
+// The board when it is one of the class (the race's or the editor's), else null.
+template <typename Board>
+Board* BoardAs(const std::unique_ptr<QORWell>& board) {
+  return dynamic_cast<Board*>(board.get());
 }
 }  // namespace
 
@@ -144,32 +148,12 @@ void QORGameState::OnKeyDown(const input::KeyState* key) {
   }
 }
 
-// Inside the open goal map a left press goes to the board, which hands it
-// on to the map, and any other press to the map itself. Elsewhere a press
-// on an image of the UI stays with the UI and ends the HUD's treasure-found
-// panel.
+// The board decides where a press goes; a press on an image of the UI
+// stays with the UI unless the board's goal map lies over it.
 void QORGameState::OnMouseDown(const input::MouseButton* button, const math::Vec2* point) {
   if (!TakesInput() || !board_) return;
   BoardCall call(*this);
-  QORGoalMap* goalMap = board_->GetGoalMap();
-  if (goalMap && goalMap->IsOpen() && goalMap->HitTest(*point)) {
-    if (button->index == kLeftButton) {
-      board_->OnLeftClick(*point);
-    } else {
-      goalMap->OnClick(*point);
-    }
-    return;
-  }
-  if (GetUIMan()->HitTest(*point)) {
-    // The HUD's next tick hides the panel.
-    if (QORWellUI* hud = board_->GetHud()) hud->GetPopupTimer().remaining = -1.0f;
-    return;
-  }
-  if (button->index == kLeftButton) {
-    board_->OnLeftClick(*point);
-  } else if (button->index == kRightButton) {
-    board_->OnRightClick(*point);
-  }
+  board_->OnMousePress(button->index, *point, GetUIMan()->HitTest(*point));
 }
 
 // A held button steers the player's scarab on the race board, and repeats
@@ -253,7 +237,7 @@ bool QORGameState::LoadRace(const std::string& path) {
   return LoadBoard(std::make_unique<QORRaceWell>(camera_), path, SwitchesRead::kNone);
 }
 
-QORRaceWell* QORGameState::GetRace() const { return dynamic_cast<QORRaceWell*>(board_.get()); }
+QORRaceWell* QORGameState::GetRace() const { return BoardAs<QORRaceWell>(board_); }
 
 void QORGameState::SetRaceBet(int bet) {
   if (QORRaceWell* race = GetRace()) race->SetBet(bet);
@@ -274,9 +258,7 @@ void QORGameState::StartEditor() {
   ReplaceBoard(std::move(editor));
 }
 
-QOREditorWell* QORGameState::GetEditor() const {
-  return IsEditorBoard() ? static_cast<QOREditorWell*>(board_.get()) : nullptr;
-}
+QOREditorWell* QORGameState::GetEditor() const { return BoardAs<QOREditorWell>(board_); }
 
 void QORGameState::ShutdownLevel() { ReplaceBoard(nullptr); }
 
@@ -292,7 +274,7 @@ bool QORGameState::LoadWell(const std::string& path) {
   board_->ClearWell();
   const bool loaded = board_->Load(path, -1.0f);
   ReadHudColorSwitches();
-  if (board_ && board_->IsEditorWell()) board_->SpawnShady();
+  if (IsEditorBoard()) board_->SpawnShady();
   return loaded;
 }
 
@@ -302,7 +284,7 @@ void QORGameState::ReadHudColorSwitches() {
   if (QORWellUI* hud = board_ ? board_->GetHud() : nullptr) hud->ReadColorSwitches(colorSwitches_);
 }
 
-bool QORGameState::IsEditorBoard() const { return board_ && board_->IsEditorWell(); }
+bool QORGameState::IsEditorBoard() const { return GetEditor() != nullptr; }
 
 bool QORGameState::BoardEndSequenceRuns() const { return board_ && board_->GetGameEnd() != nullptr; }
 
@@ -354,7 +336,7 @@ void QORGameState::SetScrollOn(bool on) {
 // Powers wait while a tutorial runs.
 void QORGameState::TriggerSpecial(int power) {
   QORWellUI* hud = board_ ? board_->GetHud() : nullptr;
-  if (!hud || !hud->IsTutorialDone() || power < 1 || power > kPowerCount) return;
+  if (!hud || !hud->IsTutorialDone() || !QORPowerTable::IsNumber(power)) return;
   hud->SelectPower(power - 1);
 }
 

@@ -9,6 +9,7 @@
 #include "board/effects/qor_well_sfx.h"
 #include "board/explorer/qor_explorer.h"
 #include "board/game_variables.h"
+#include "board/powers/qor_power_table.h"
 #include "board/qor_board_view.h"
 #include "board/walkers/qor_walker.h"
 #include "core/math/random.h"
@@ -21,12 +22,6 @@
 namespace {
 
 constexpr float kSparkleCost = 1.0f / QORGoalMap::kSparklesPerSecond;
-// Powers 3, 8 and 9 come only after the mummy, a spider or a rock was met.
-struct PowerGate {
-  int32_t power;     // index 0 to 8
-  int32_t variable;  // the first-met hint flag
-};
-constexpr PowerGate kPowerGates[] = {{2, 54}, {7, 55}, {8, 62}};
 
 void SetupWhole(ui::UISprite& sprite, const char* name) {
   sprite.Setup(name, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
@@ -302,10 +297,9 @@ void QORGoalMap::CheckTreasureFound() {
 }
 
 int32_t QORGoalMap::TreasurePower(int32_t roll) {
-  for (const PowerGate& gate : kPowerGates) {
-    if (roll == gate.power && GetInt(gate.variable) != 1) return 0;
-  }
-  return roll;
+  if (!QORPowerTable::IsIndex(roll)) return roll;
+  const int32_t flag = QORPowerTable::At(roll).treasureFlag;
+  return flag && GetInt(flag) != 1 ? 0 : roll;
 }
 
 void QORGoalMap::FindTreasure(const QORGoal& goal) {
@@ -314,7 +308,7 @@ void QORGoalMap::FindTreasure(const QORGoal& goal) {
   well::Block* block = board_->GetBlock(goal.x, goal.y);
   if (!block || board_->GetBlockType(block) != QORBlock::kMilestone) return;
   board_->OpenMilestone(block);
-  const int32_t power = TreasurePower(std::rand() % 9);
+  const int32_t power = TreasurePower(std::rand() % QORPowerTable::kPowerCount);
   const math::Vec2 centre = board_->CellToScreen(block->GetCell().x, block->GetCell().y) +
                             board_->CellsToSize(block->GetWidth(), block->GetHeight()) * 0.5f + board_->GetScroll();
   board_->AwardTreasure(centre, power);

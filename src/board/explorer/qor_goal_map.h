@@ -70,8 +70,8 @@ class QORGoalMap {
   // Every treasure within reach of the explorer's cell is found, each once.
   void CheckTreasureFound();
 
-  // The power a treasure gives for a roll of 0 to 8: powers 3, 8 and 9 only
-  // once the mummy, a spider or a rock has been met, else power 1.
+  // The power (index) a treasure gives for a roll of a power's index: a power
+  // that waits for a first meeting (QORPowerTable) gives power 1 until then.
   static int32_t TreasurePower(int32_t roll);
 
   bool IsOpen() const { return open_ != 0; }

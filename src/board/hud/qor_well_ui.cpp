@@ -14,7 +14,11 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-int32_t CountOf(int32_t index) { return GetInt(game_var::kFirstPowerCount + index); }
+// Index 0 to 8.
+int32_t CountOf(int32_t index) { return GetInt(QORPowerTable::At(index).variable); }
+void SetCountOf(int32_t index, int32_t count) { SetInt(QORPowerTable::At(index).variable, count); }
+// The power's number, as its widgets and images name it.
+std::string NumberOf(int32_t index) { return std::to_string(QORPowerTable::At(index).number); }
 
 }  // namespace
 
@@ -22,7 +26,9 @@ QORWellUI::QORWellUI(QORBoardView* board) : board_(board) {}
 
 QORWellUI::~QORWellUI() = default;
 
-QORPower* QORWellUI::GetPower(int32_t index) const { return IsPowerIndex(index) ? powers_[index].get() : nullptr; }
+QORPower* QORWellUI::GetPower(int32_t index) const {
+  return QORPowerTable::IsIndex(index) ? powers_[index].get() : nullptr;
+}
 
 void QORWellUI::Init() {
   numbers_.Load(kNumberFont);
@@ -40,12 +46,14 @@ void QORWellUI::Init() {
   }
   popup_ = manager->AddPanel(kPopupPanel);
   if (popup_) popup_->SetIsVisible(popupTimer_.remaining >= 0.0f);
-  for (int32_t i = 0; i < kPowerCount; ++i) powers_[i].reset(board_ ? board_->CreatePower(i) : nullptr);
-  for (int32_t i = 0; i < kPowerCount; ++i) {
+  for (int32_t i = 0; i < QORPowerTable::kPowerCount; ++i) {
+    powers_[i].reset(board_ ? board_->CreatePower(i) : nullptr);
+  }
+  for (int32_t i = 0; i < QORPowerTable::kPowerCount; ++i) {
     if (powers_[i]) powers_[i]->Init();
     if (!panel_) continue;
-    buttons_[i] = panel_->GetWidgetByName("Special_" + std::to_string(i + 1));
-    counts_[i] = panel_->GetWidgetByName("PowerCount_" + std::to_string(i + 1));
+    buttons_[i] = panel_->GetWidgetByName("Special_" + NumberOf(i));
+    counts_[i] = panel_->GetWidgetByName("PowerCount_" + NumberOf(i));
   }
   refresh_ = 1;
   RefreshPowerButtons();
@@ -56,7 +64,7 @@ void QORWellUI::Hide() {
   if (panel_) panel_->SetIsVisible(false);
   // The popup would otherwise stay up over the next screen: no tick hides it now.
   if (popup_) popup_->SetIsVisible(false);
-  popupTimer_.remaining = -1.0f;
+  EndPopup();
 }
 
 void QORWellUI::Tick(float dt) {
@@ -105,7 +113,7 @@ void QORWellUI::CancelPower(const math::Vec2&) {
 }
 
 void QORWellUI::SelectPower(int32_t index) {
-  if (!IsPowerIndex(index) || CountOf(index) < 1 || !powers_[index]) return;
+  if (!QORPowerTable::IsIndex(index) || CountOf(index) < 1 || !powers_[index]) return;
   QORPower* power = powers_[index].get();
   if (armed_ == power) {
     armed_ = nullptr;
@@ -119,18 +127,18 @@ void QORWellUI::SelectPower(int32_t index) {
 }
 
 void QORWellUI::DecrementPower(int32_t index) {
-  if (!IsPowerIndex(index)) return;
+  if (!QORPowerTable::IsIndex(index)) return;
   const int32_t count = CountOf(index);
-  if (count > 0) SetInt(game_var::kFirstPowerCount + index, count - 1);
+  if (count > 0) SetCountOf(index, count - 1);
   refresh_ = 1;
 }
 
 void QORWellUI::AwardPower(const math::Vec2& from, int32_t index, bool popup) {
-  if (!IsPowerIndex(index)) return;
+  if (!QORPowerTable::IsIndex(index)) return;
   const math::Vec2 start = board_ ? from - board_->GetScroll() : from;
   const math::Vec2 end = counts_[index] ? counts_[index]->GetPosition() : math::Vec2(0.0f, 0.0f);
   flights_.push_back(std::make_unique<QORPowerFlight>(index, start, end));
-  const std::string number = std::to_string(index + 1);
+  const std::string number = NumberOf(index);
   if (popup) {
     popupTimer_.remaining = popupTimer_.period;
     if (popup_) {
@@ -138,17 +146,19 @@ void QORWellUI::AwardPower(const math::Vec2& from, int32_t index, bool popup) {
       if (ui::UIWidget* text = popup_->GetWidgetByName("TEXT")) text->SetText("TREASURE_AWARD_" + number);
     }
   }
-  if (ui::UIWidget* button = buttons_[index]; button && board_)
-    board_->TriggerHint(kFirstPowerHint + index, button->GetPosition(), button->GetPosition() + button->GetSize());
+  if (ui::UIWidget* button = buttons_[index]; button && board_) {
+    const math::Vec2 topLeft = button->GetPosition();
+    board_->TriggerHint(QORPowerTable::At(index).hint, topLeft, topLeft + button->GetSize());
+  }
 }
 
 void QORWellUI::RefreshPowerButtons() {
   if (!refresh_) return;
-  for (int32_t i = 0; i < kPowerCount; ++i) {
+  for (int32_t i = 0; i < QORPowerTable::kPowerCount; ++i) {
     int32_t count = CountOf(i);
     if (count > kMaxPowerCount) {
       count = kMaxPowerCount;
-      SetInt(game_var::kFirstPowerCount + i, count);
+      SetCountOf(i, count);
     }
     if (!buttons_[i] || !counts_[i]) continue;
     const bool owned = count > 0;
@@ -187,7 +197,7 @@ void QORWellUI::TickPowerFlights(float dt) {
   auto landed = std::find_if(flights_.begin(), flights_.end(), [](const auto& flight) { return flight->HasLanded(); });
   if (landed == flights_.end()) return;
   const int32_t index = (*landed)->GetIndex();
-  SetInt(game_var::kFirstPowerCount + index, CountOf(index) + 1);
+  SetCountOf(index, CountOf(index) + 1);
   flights_.erase(landed);
   refresh_ = 1;
 }

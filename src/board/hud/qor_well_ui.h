@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/powers/qor_power_table.h"
 #include "core/countdown_timer.h"
 #include "core/math/vector.h"
 #include "ui/widgets/kinds/ui_number.h"
@@ -24,7 +25,7 @@ class UIWidget;
 
 class QORWellUI {
  public:
-  static constexpr int32_t kPowerCount = 9;
+  // A power's count shows one digit.
   static constexpr int32_t kMaxPowerCount = 9;
   static constexpr int32_t kColorCount = 24;
   static constexpr const char* kPanel = "ui/game_screen.ui";
@@ -34,8 +35,6 @@ class QORWellUI {
   static constexpr float kPopupSeconds = 2.5f;
   // The time turns from red to white over the level's first seconds.
   static constexpr int32_t kTimeFadeSeconds = 10;
-  // The hint of power n's button is this id + n - 1.
-  static constexpr int32_t kFirstPowerHint = 74;
 
   explicit QORWellUI(QORBoardView* board);
   // Derived HUDs are deleted through the base.
@@ -82,6 +81,8 @@ class QORWellUI {
   QORPower* GetArmedPower() const { return armed_; }
   QORPower* GetPower(int32_t index) const;
   CountdownTimer& GetPopupTimer() { return popupTimer_; }
+  // The treasure popup closes in the next tick.
+  void EndPopup() { popupTimer_.remaining = -1.0f; }
   const std::vector<std::unique_ptr<QORPowerFlight>>& GetFlights() const { return flights_; }
 
   // Match statistics: colours outside 0 .. 23 are not counted.
@@ -94,11 +95,11 @@ class QORWellUI {
 
   ui::UIWidget* GetPanel() const { return panel_; }
   ui::UIWidget* GetPopup() const { return popup_; }
-  ui::UIWidget* GetButton(int32_t index) const { return IsPowerIndex(index) ? buttons_[index] : nullptr; }
-  ui::UIWidget* GetCountWidget(int32_t index) const { return IsPowerIndex(index) ? counts_[index] : nullptr; }
+  ui::UIWidget* GetButton(int32_t index) const { return QORPowerTable::IsIndex(index) ? buttons_[index] : nullptr; }
+  ui::UIWidget* GetCountWidget(int32_t index) const {
+    return QORPowerTable::IsIndex(index) ? counts_[index] : nullptr;
+  }
   const ui::UINumber& GetNumberFont() const { return numbers_; }
-
-  static bool IsPowerIndex(int32_t index) { return index >= 0 && index < kPowerCount; }
 
  protected:
   void TickPowerFlights(float dt);
@@ -114,10 +115,10 @@ class QORWellUI {
   ui::UIWidget* instructions_ = nullptr;
   ui::UINumber numbers_;
   QORBoardView* board_;
-  std::unique_ptr<QORPower> powers_[kPowerCount];
+  std::unique_ptr<QORPower> powers_[QORPowerTable::kPowerCount];
   QORPower* armed_ = nullptr;
-  ui::UIWidget* buttons_[kPowerCount] = {};
-  ui::UIWidget* counts_[kPowerCount] = {};
+  ui::UIWidget* buttons_[QORPowerTable::kPowerCount] = {};
+  ui::UIWidget* counts_[QORPowerTable::kPowerCount] = {};
   uint8_t refresh_ = 0;
   uint8_t tutorialDone_ = 1;
   ui::UIWidget* sandBottom_ = nullptr;

@@ -17,6 +17,9 @@
 namespace {
 
 constexpr float kSwapSeconds = 0.2f;
+// The buttons of a mouse press.
+constexpr int32_t kLeftPress = 0;
+constexpr int32_t kRightPress = 1;
 
 void PlaySet(const char* name) { audio::GetAudio().PlaySound(name); }
 
@@ -107,10 +110,25 @@ bool QORWell::OnMouseMove(const math::Vec2& point) {
   return true;
 }
 
+void QORWell::OnMousePress(int32_t button, const math::Vec2& point, bool onInterface) {
+  // The open goal map lies over the HUD's panel.
+  const bool onGoalMap = goalMap_ && goalMap_->IsOpen() && goalMap_->HitTest(point);
+  if (onInterface && !onGoalMap) {
+    if (hud_) hud_->EndPopup();
+    return;
+  }
+  if (button == kLeftPress) {
+    OnLeftClick(point);
+  } else if (onGoalMap) {
+    goalMap_->OnClick(point);
+  } else if (button == kRightPress) {
+    OnRightClick(point);
+  }
+}
+
 void QORWell::OnLeftClick(const math::Vec2& point) {
   ForgetLostBlocks();
-  // A treasure's popup closes in the HUD's next tick.
-  if (hud_) hud_->GetPopupTimer().remaining = -1.0f;
+  if (hud_) hud_->EndPopup();
   if (handHold_) {
     if (TutorialRefusesClick(point, well::HandHoldStep::kLeftButton)) return;
   } else if (help_ && help_->IsHintOpen()) {

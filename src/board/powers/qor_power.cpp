@@ -33,7 +33,10 @@ void QORPower::AfterUse() {
   if (QORWellUI* hud = GetHud()) hud->ClearInstructions();
 }
 
-void QORPower::Draw() { cursor_.Render(); }
+void QORPower::Draw() {
+  DrawHighlights();
+  cursor_.Render();
+}
 
 void QORPower::Tick(float dt) {
   cursor_.Tick(dt);
@@ -70,6 +73,18 @@ void QORPower::PlayEffects(int32_t x, int32_t y, size_t overlay, size_t burst, f
   if (IsFloorCell(x, y)) effects->TriggerAtCell(x, y, overlay);
   if (well::Part2DSFXSet* particles = effects->GetParticleSet(burst))
     particles->TriggerCount(count, board_->CellToScreen(x, y) + board_->GetCellSize() * 0.5f + board_->GetScroll());
+}
+
+bool QORPower::EndUse(bool changed) {
+  if (changed) UseCharge();
+  AfterUse();
+  return true;
+}
+
+std::vector<well::Block*> QORPower::BlocksIn(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+  std::vector<well::Block*> blocks;
+  board_->CollectBlocks(x0, y0, x1, y1, blocks);
+  return blocks;
 }
 
 void QORPower::UseCharge() {

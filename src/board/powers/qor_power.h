@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/math/vector.h"
 #include "render/sprites/ui_sprite.h"
@@ -31,7 +32,7 @@ class QORPower {
   virtual void SetMousePosition(const math::Vec2& point);
   // The power's sound, and the instruction line cleared and hidden.
   virtual void AfterUse();
-  // The cursor; a power draws its highlights first (DrawHighlight).
+  // The highlights (DrawHighlights), then the cursor.
   virtual void Draw();
   // Animates and keeps the instruction line showing the power's help.
   virtual void Tick(float dt);
@@ -43,6 +44,21 @@ class QORPower {
   const std::string& GetOffImage() const { return offImage_; }
 
  protected:
+  // The highlight on each cell the power would act on; none by default.
+  virtual void DrawHighlights() {}
+  // The end of a use that acted: a charge when it changed something, then
+  // AfterUse. True, the answer of OnClick.
+  bool EndUse(bool changed);
+  // Acts on each of the blocks (`act` answers whether it changed the block)
+  // and ends the use, with a charge when any changed.
+  template <typename Act>
+  bool UseOn(const std::vector<well::Block*>& blocks, Act act) {
+    bool changed = false;
+    for (well::Block* block : blocks) changed = act(block) || changed;
+    return EndUse(changed);
+  }
+  // The blocks of the inclusive rectangle.
+  std::vector<well::Block*> BlocksIn(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
   // The highlight on a floor cell of the board; nothing elsewhere.
   void DrawHighlight(int32_t x, int32_t y);
   // The highlight on each cell of the inclusive rectangle.

@@ -30,12 +30,6 @@ constexpr size_t kBlastOverlay = 6, kBlastBurst = 7;
 constexpr size_t kColourOverlay = 9, kColourBurst = 10;
 constexpr size_t kUnwebOverlay = 14, kUnwebBurst = 15;
 
-std::vector<well::Block*> BlocksIn(QORBoardView* board, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  std::vector<well::Block*> blocks;
-  board->CollectBlocks(x0, y0, x1, y1, blocks);
-  return blocks;
-}
-
 void Gild(QORBoardView* board, QORTile& tile) {
   tile.type = kTileGold;
   board->RefreshTile(tile);
@@ -51,39 +45,27 @@ bool QORPowerGild::OnClick(const math::Vec2& point) {
   if (!tile || !IsFloorCell(cell.x, cell.y) || !IsToken(board_->GetBlock(cell.x, cell.y))) return false;
   Gild(board_, *tile);
   PlayEffects(cell.x, cell.y, kGildOverlay, kGildBurst, kParticles);
-  UseCharge();
-  AfterUse();
-  return true;
+  return EndUse(true);
 }
 
-void QORPowerGild::Draw() {
-  DrawHighlight(mouseX_, mouseY_);
-  QORPower::Draw();
-}
+void QORPowerGild::DrawHighlights() { DrawHighlight(mouseX_, mouseY_); }
 
 // --- 2: gild a square.
 
 bool QORPowerGildArea::OnClick(const math::Vec2& point) {
   const well::Cell cell = board_->ScreenToCell(point);
-  const std::vector<well::Block*> blocks = BlocksIn(board_, cell.x - 1, cell.y - 1, cell.x + 1, cell.y + 1);
+  const std::vector<well::Block*> blocks = BlocksIn(cell.x - 1, cell.y - 1, cell.x + 1, cell.y + 1);
   if (blocks.empty()) return false;
-  bool changed = false;
-  for (well::Block* block : blocks) {
+  return UseOn(blocks, [this](well::Block* block) {
     const well::Cell at = block->GetCell();
-    if (!IsToken(block) || !IsFloorCell(at.x, at.y)) continue;
+    if (!IsToken(block) || !IsFloorCell(at.x, at.y)) return false;
     Gild(board_, *board_->GetTile(at.x, at.y));
     PlayEffects(at.x, at.y, kGildAreaOverlay, kGildAreaBurst, kParticles);
-    changed = true;
-  }
-  if (changed) UseCharge();
-  AfterUse();
-  return true;
+    return true;
+  });
 }
 
-void QORPowerGildArea::Draw() {
-  DrawHighlightArea(mouseX_ - 1, mouseY_ - 1, mouseX_ + 1, mouseY_ + 1);
-  QORPower::Draw();
-}
+void QORPowerGildArea::DrawHighlights() { DrawHighlightArea(mouseX_ - 1, mouseY_ - 1, mouseX_ + 1, mouseY_ + 1); }
 
 // --- 3: banish the mummy.
 
@@ -124,23 +106,18 @@ bool QORPowerLine::OnClick(const math::Vec2& point) {
   if (!board_->GetBlock(cell.x, cell.y)) return false;
   int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   GetLine(cell.x, cell.y, x0, y0, x1, y1);
-  bool destroyed = false;
-  for (well::Block* block : BlocksIn(board_, x0, y0, x1, y1)) {
-    if (!IsToken(block)) continue;
+  return UseOn(BlocksIn(x0, y0, x1, y1), [this](well::Block* block) {
+    if (!IsToken(block)) return false;
     block->SetDestroyed();
     PlayEffects(block->GetCell().x, block->GetCell().y, overlay_, burst_, kLineParticles);
-    destroyed = true;
-  }
-  if (destroyed) UseCharge();
-  AfterUse();
-  return true;
+    return true;
+  });
 }
 
-void QORPowerLine::Draw() {
+void QORPowerLine::DrawHighlights() {
   int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   GetLine(mouseX_, mouseY_, x0, y0, x1, y1);
   DrawHighlightArea(x0, y0, x1, y1);
-  QORPower::Draw();
 }
 
 // --- 6: blast a square.
@@ -148,25 +125,18 @@ void QORPowerLine::Draw() {
 bool QORPowerBlast::OnClick(const math::Vec2& point) {
   const well::Cell cell = board_->ScreenToCell(point);
   if (!board_->GetBlock(cell.x, cell.y)) return false;
-  bool destroyed = false;
-  for (well::Block* block : BlocksIn(board_, cell.x - 1, cell.y - 1, cell.x + 1, cell.y + 1)) {
+  return UseOn(BlocksIn(cell.x - 1, cell.y - 1, cell.x + 1, cell.y + 1), [this](well::Block* block) {
     const int32_t type = board_->GetBlockType(block);
-    if (type < 0 || type > kLastBlastType) continue;
+    if (type < 0 || type > kLastBlastType) return false;
     block->SetDestroyed();
     const well::Cell at = block->GetCell();
     if (QORTile* tile = board_->GetTile(at.x, at.y)) tile->webbed = 0;
     PlayEffects(at.x, at.y, kBlastOverlay, kBlastBurst, kBlastParticles);
-    destroyed = true;
-  }
-  if (destroyed) UseCharge();
-  AfterUse();
-  return true;
+    return true;
+  });
 }
 
-void QORPowerBlast::Draw() {
-  DrawHighlightArea(mouseX_ - 1, mouseY_ - 1, mouseX_ + 1, mouseY_ + 1);
-  QORPower::Draw();
-}
+void QORPowerBlast::DrawHighlights() { DrawHighlightArea(mouseX_ - 1, mouseY_ - 1, mouseX_ + 1, mouseY_ + 1); }
 
 // --- 7: clear a colour nearby.
 
@@ -175,27 +145,21 @@ bool QORPowerColour::OnClick(const math::Vec2& point) {
   const well::Block* clicked = board_->GetBlock(cell.x, cell.y);
   if (!clicked) return false;
   const int32_t colour = clicked->GetColor();
-  bool destroyed = false;
-  for (well::Block* block : BlocksIn(board_, cell.x - kReach, cell.y - kReach, cell.x + kReach, cell.y + kReach)) {
-    if (!IsToken(block) || block->GetColor() != colour) continue;
+  const std::vector<well::Block*> near = BlocksIn(cell.x - kReach, cell.y - kReach, cell.x + kReach, cell.y + kReach);
+  return UseOn(near, [this, colour](well::Block* block) {
+    if (!IsToken(block) || block->GetColor() != colour) return false;
     block->SetDestroyed();
     PlayEffects(block->GetCell().x, block->GetCell().y, kColourOverlay, kColourBurst, kParticles);
-    destroyed = true;
-  }
-  if (destroyed) UseCharge();
-  AfterUse();
-  return true;
+    return true;
+  });
 }
 
-void QORPowerColour::Draw() {
-  if (const well::Block* under = board_->GetBlock(mouseX_, mouseY_)) {
-    for (well::Block* block :
-         BlocksIn(board_, mouseX_ - kReach, mouseY_ - kReach, mouseX_ + kReach, mouseY_ + kReach)) {
-      if (IsToken(block) && block->GetColor() == under->GetColor())
-        DrawHighlight(block->GetCell().x, block->GetCell().y);
-    }
+void QORPowerColour::DrawHighlights() {
+  const well::Block* under = board_->GetBlock(mouseX_, mouseY_);
+  if (!under) return;
+  for (well::Block* block : BlocksIn(mouseX_ - kReach, mouseY_ - kReach, mouseX_ + kReach, mouseY_ + kReach)) {
+    if (IsToken(block) && block->GetColor() == under->GetColor()) DrawHighlight(block->GetCell().x, block->GetCell().y);
   }
-  QORPower::Draw();
 }
 
 // --- 8: spray the walkers nearby.
@@ -218,15 +182,10 @@ bool QORPowerBugSpray::OnClick(const math::Vec2& point) {
     board_->RemoveListedWalker(walker);
     board_->AddCritterKilled();
   }
-  UseCharge();
-  AfterUse();
-  return true;
+  return EndUse(true);
 }
 
-void QORPowerBugSpray::Draw() {
-  DrawHighlightArea(mouseX_ - 1, mouseY_ - 1, mouseX_ + 1, mouseY_ + 1);
-  QORPower::Draw();
-}
+void QORPowerBugSpray::DrawHighlights() { DrawHighlightArea(mouseX_ - 1, mouseY_ - 1, mouseX_ + 1, mouseY_ + 1); }
 
 // --- 9: tear a web, or break a rock.
 
@@ -242,12 +201,7 @@ bool QORPowerUnweb::OnClick(const math::Vec2& point) {
     return false;
   }
   PlayEffects(cell.x, cell.y, kUnwebOverlay, kUnwebBurst, kParticles);
-  UseCharge();
-  AfterUse();
-  return true;
+  return EndUse(true);
 }
 
-void QORPowerUnweb::Draw() {
-  DrawHighlight(mouseX_, mouseY_);
-  QORPower::Draw();
-}
+void QORPowerUnweb::DrawHighlights() { DrawHighlight(mouseX_, mouseY_); }

@@ -11,7 +11,9 @@ class QORPowerGild : public QORPower {
  public:
   explicit QORPowerGild(QORBoardView* board) : QORPower(board, 1) {}
   bool OnClick(const math::Vec2& point) override;
-  void Draw() override;
+
+ protected:
+  void DrawHighlights() override;
 };
 
 // Power 2: the floor under every token of the 3 x 3 square turns to gold.
@@ -19,7 +21,9 @@ class QORPowerGildArea : public QORPower {
  public:
   explicit QORPowerGildArea(QORBoardView* board) : QORPower(board, 2) {}
   bool OnClick(const math::Vec2& point) override;
-  void Draw() override;
+
+ protected:
+  void DrawHighlights() override;
 };
 
 // Power 3: the mummy is banished, wherever it is.
@@ -36,10 +40,10 @@ class QORPowerBanish : public QORPower {
 class QORPowerLine : public QORPower {
  public:
   bool OnClick(const math::Vec2& point) override;
-  void Draw() override;
 
  protected:
   QORPowerLine(QORBoardView* board, int32_t number, bool column, size_t overlay, size_t burst);
+  void DrawHighlights() override;
 
  private:
   // The line through the cell: first and last cell, inclusive.
@@ -66,7 +70,9 @@ class QORPowerBlast : public QORPower {
  public:
   explicit QORPowerBlast(QORBoardView* board) : QORPower(board, 6) {}
   bool OnClick(const math::Vec2& point) override;
-  void Draw() override;
+
+ protected:
+  void DrawHighlights() override;
 };
 
 // Power 7: the tokens of the clicked token's colour within 3 cells of it
@@ -76,7 +82,9 @@ class QORPowerColour : public QORPower {
   static constexpr int32_t kReach = 3;
   explicit QORPowerColour(QORBoardView* board) : QORPower(board, 7) {}
   bool OnClick(const math::Vec2& point) override;
-  void Draw() override;
+
+ protected:
+  void DrawHighlights() override;
 };
 
 // Power 8: every walker within a cell of the click leaves the board, the
@@ -86,7 +94,9 @@ class QORPowerBugSpray : public QORPower {
   explicit QORPowerBugSpray(QORBoardView* board) : QORPower(board, 8) {}
   // Always true, and always uses a charge.
   bool OnClick(const math::Vec2& point) override;
-  void Draw() override;
+
+ protected:
+  void DrawHighlights() override;
 };
 
 // Power 9: the web on the cell is torn, or else the rock on it destroyed.
@@ -94,5 +104,7 @@ class QORPowerUnweb : public QORPower {
  public:
   explicit QORPowerUnweb(QORBoardView* board) : QORPower(board, 9) {}
   bool OnClick(const math::Vec2& point) override;
-  void Draw() override;
+
+ protected:
+  void DrawHighlights() override;
 };

@@ -34,14 +34,13 @@ int32_t QORMummyPath::GetCellCost(int32_t x, int32_t y) {
 
 // --- The mummy.
 
-QORMummy::QORMummy(QORBoardView* board) : board_(board), path_(std::make_unique<QORMummyPath>(board, *this)) {
+QORMummy::QORMummy(QORBoardView* board)
+    : QORStepper(board, kStepSeconds, well::Cell{1, 1}), path_(std::make_unique<QORMummyPath>(board, *this)) {
   board_->RaiseSoundCue(QORBoardView::kCueMummyHi);
   path_->Create();
 }
 
 QORMummy::~QORMummy() = default;
-
-void QORMummy::PlaceAt(int32_t x, int32_t y) { cell_ = target_ = well::Cell{x, y}; }
 
 int32_t QORMummy::Distance(const well::Cell& a, const well::Cell& b) {
   return std::abs(a.x - b.x) + std::abs(a.y - b.y);
@@ -77,7 +76,7 @@ void QORMummy::Think() {
       ShowFirstHint();
       break;
     case kWalking:
-      cell_ = target_;
+      Arrive();
       Decide(explorer);
       break;
     case kDeciding:
@@ -184,13 +183,6 @@ bool QORMummy::TickSprite(float dt) { return sprite_.TickEndsCycle(dt); }
 
 void QORMummy::TickStepTimer(float dt) {
   if (stepTimer_.remaining >= 0.0f) stepTimer_.Tick(dt);
-}
-
-math::Vec2 QORMummy::GetScreenPosition() const {
-  const math::Vec2 from = board_->CellToScreen(cell_.x, cell_.y);
-  if (stepTimer_.remaining < 0.0f) return from;
-  const math::Vec2 to = board_->CellToScreen(target_.x, target_.y);
-  return from + (to - from) * stepTimer_.GetProgress();
 }
 
 math::Vec2 QORMummy::GetSpritePosition() const {

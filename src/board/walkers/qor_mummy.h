@@ -3,13 +3,14 @@
 // ends with him still there, the gold around him turns back to cracked sand
 // and the mummy sinks away. Matches near it and power 3 banish it. It moves
 // on only at the end of its animation cycles (the board calls Think then);
-// the step timer only carries it visually from cell to cell. At most one
-// exists, held by the board apart from the walkers.
+// its step timer (QORStepper) only carries it visually from cell to cell.
+// At most one exists, held by the board apart from the walkers.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "board/walkers/qor_stepper.h"
 #include "core/countdown_timer.h"
 #include "core/math/vector.h"
 #include "render/sprites/ui_sprite.h"
@@ -32,7 +33,7 @@ class QORMummyPath : public well::WellPath {
   const QORMummy& mummy_;
 };
 
-class QORMummy {
+class QORMummy : public QORStepper {
  public:
   enum State : int32_t {
     kAppearing = 0,
@@ -55,8 +56,6 @@ class QORMummy {
   // Raises the board's "mummy_hi" cue; stands on (1, 1) until placed.
   explicit QORMummy(QORBoardView* board);
   virtual ~QORMummy();
-  QORMummy(const QORMummy&) = delete;
-  QORMummy& operator=(const QORMummy&) = delete;
 
   // The state step, run at the end of each animation cycle.
   void Think();
@@ -70,18 +69,11 @@ class QORMummy {
   // The step timer, while it runs.
   void TickStepTimer(float dt);
 
-  // Stands on the cell: current and target.
-  void PlaceAt(int32_t x, int32_t y);
-  // The current cell's position, moved towards the target by the step's
-  // progress while the step timer runs.
-  math::Vec2 GetScreenPosition() const;
   // The sprite's top-left corner: centred across the cell, standing on its
   // bottom edge, and eased towards the target (2t - t^2 of the step).
   math::Vec2 GetSpritePosition() const;
 
   int32_t GetState() const { return state_; }
-  const well::Cell& GetCell() const { return cell_; }
-  const well::Cell& GetTargetCell() const { return target_; }
   void SetAlpha(float alpha) { alpha_ = alpha; }
   const ui::UISprite& GetSprite() const { return sprite_; }
   const CountdownTimer& GetStepTimer() const { return stepTimer_; }
@@ -98,13 +90,9 @@ class QORMummy {
   void ShowFirstHint();
   static int32_t Distance(const well::Cell& a, const well::Cell& b);
 
-  QORBoardView* board_;
   float alpha_ = 1.0f;
   int32_t state_ = kAppearing;
   ui::UISprite sprite_;
-  well::Cell cell_{1, 1};
-  well::Cell target_{1, 1};
-  CountdownTimer stepTimer_{kStepSeconds, kStepSeconds};
   uint8_t firstThink_ = 1;
   std::unique_ptr<QORMummyPath> path_;
   well::Cell lastGoal_{-1, -1};

@@ -5,7 +5,14 @@
 #include "board/qor_board_view.h"
 #include "board/walkers/qor_nests.h"
 
-QORWalker::QORWalker(QORBoardView* board, QORNest* nest) : board_(board), nest_(nest) {}
+namespace {
+
+constexpr float kStepSeconds = 1.0f;
+
+}  // namespace
+
+QORWalker::QORWalker(QORBoardView* board, QORNest* nest)
+    : QORStepper(board, kStepSeconds, well::Cell{}), nest_(nest) {}
 
 QORWalker::~QORWalker() = default;
 
@@ -29,21 +36,11 @@ void QORWalker::OnRemoved() {
   nest_ = nullptr;
 }
 
-math::Vec2 QORWalker::GetScreenPosition() const {
-  if (!board_) return math::Vec2(0.0f, 0.0f);
-  const math::Vec2 from = board_->CellToScreen(cell_.x, cell_.y);
-  if (stepTimer_.remaining < 0.0f) return from;
-  const math::Vec2 to = board_->CellToScreen(target_.x, target_.y);
-  return from + (to - from) * stepTimer_.GetProgress();
-}
-
 math::Vec2 QORWalker::GetSpritePosition() const {
   const math::Vec2 cell = GetCellSize();
   return GetScreenPosition() +
          math::Vec2((cell.x - sprite_.size.x) * 0.5f, cell.y - sprite_.size.y);
 }
-
-void QORWalker::PlaceAt(int32_t x, int32_t y) { cell_ = target_ = well::Cell{x, y}; }
 
 void QORWalker::ShowImage(const std::string& name) {
   if (sprite_.HasImage() && sprite_.GetName() == name) return;

@@ -97,7 +97,7 @@ TEST_F(HudTest, InitFindsTheWidgetsOfTheGamesPanels) {
   EXPECT_TRUE(hud_->GetPanel()->IsVisible());
   ASSERT_NE(hud_->GetPopup(), nullptr);
   EXPECT_FALSE(hud_->GetPopup()->IsVisible());
-  for (int32_t i = 0; i < QORWellUI::kPowerCount; ++i) {
+  for (int32_t i = 0; i < QORPowerTable::kPowerCount; ++i) {
     ASSERT_NE(hud_->GetButton(i), nullptr) << i;
     ASSERT_NE(hud_->GetCountWidget(i), nullptr) << i;
     // No power owned: greyed, inactive, no badge.

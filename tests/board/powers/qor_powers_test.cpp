@@ -66,7 +66,7 @@ class PowersTest : public hud_testing::HelpTest {
     // The powers' own bank in place of the widgets'.
     BASS_Free();
     std::string bank = "SoundBank = {\n";
-    for (int32_t n = 1; n <= QORWellUI::kPowerCount; ++n) {
+    for (int32_t n = 1; n <= QORPowerTable::kPowerCount; ++n) {
       const std::string file = SoundName(n);
       WriteSound(file);
       bank += "  { Name = 'special " + std::to_string(n) + "', Files = { [[" + file + "]] } },\n";
@@ -78,7 +78,7 @@ class PowersTest : public hud_testing::HelpTest {
     for (const char* still : {"Token_Rock", "Effect_Overlay_Shadow", "mummy_nest", "Tile_Normal_Metal",
                               "Tile_Normal_Gold", "spiderweb"})
       AddEntry(still, 1, 45);
-    for (int32_t n = 1; n <= QORWellUI::kPowerCount; ++n) AddEntry(std::to_string(n) + "_off", 1, 40);
+    for (int32_t n = 1; n <= QORPowerTable::kPowerCount; ++n) AddEntry(std::to_string(n) + "_off", 1, 40);
     for (const char* way : {"left", "right", "up", "down"}) AddEntry(std::string("scorpion_walk_") + way, 4, 40);
     for (const char* shady : {"Shady_Idle", "Shady_Walk_left", "Shady_Walk_Right", "Shady_Walk_Up", "Shady_Walk_Down"})
       AddEntry(shady, 4, 48);
@@ -119,7 +119,7 @@ class PowersTest : public hud_testing::HelpTest {
     }
     board_->InitUI();
     board_->ClearMoving();
-    for (int32_t i = 0; i < QORWellUI::kPowerCount; ++i) SetInt(game_var::kFirstPowerCount + i, kCharges);
+    for (int32_t i = 0; i < QORPowerTable::kPowerCount; ++i) SetInt(game_var::kFirstPowerCount + i, kCharges);
   }
   well::Block* Put(const std::string& type, const std::string& colour, int32_t x, int32_t y, int32_t size = 1) {
     well::Block* block = board_->CreateBlock(type, colour, x, y, size, size);
@@ -272,7 +272,7 @@ TEST_F(PowersTest, EachPowerActsOnItsCellsAndUsesAChargeOnlyWhenItChangedSomethi
     if (!c.tiles.empty()) {
       EXPECT_EQ(Tiles(), c.tiles) << c.what;
     }
-    for (int32_t n = 1; n <= QORWellUI::kPowerCount; ++n) {
+    for (int32_t n = 1; n <= QORPowerTable::kPowerCount; ++n) {
       if (n != c.power) {
         EXPECT_EQ(Charges(n), kCharges) << c.what << ": power " << n;
       }
