@@ -9,6 +9,7 @@
 #include "well/decoration.h"
 #include "core/log.h"
 #include "core/script/script_helper.h"
+#include "core/script/table_entries.h"
 #include "core/script/lua_writer.h"
 
 namespace well {
@@ -61,16 +62,14 @@ void BaseWell::LoadBlocks(LuaPlus::LuaState* state, float delay) {
 
 void BaseWell::LoadDecorations(LuaPlus::LuaState* state) {
   const LuaPlus::LuaObject decorations = script::GetGlobalObject(state, "Decorations");
-  if (!decorations.IsTable()) return;
-  for (int i = 1, count = decorations.GetTableCount(); i <= count; ++i) {
-    const LuaPlus::LuaObject entry = decorations[i];
+  script::ForEachTableEntry(decorations, [this](const LuaPlus::LuaObject& entry, int) {
     const std::string image = script::ReadDataName(entry, "Image", "");
-    if (image.empty()) continue;
+    if (image.empty()) return;
     const math::Vec2 offset{script::ReadFloat(entry, "OffsetX", 0.0f), script::ReadFloat(entry, "OffsetY", 0.0f)};
     AddDecoration(image, script::ReadInt(entry, "X", 0), script::ReadInt(entry, "Y", 0),
                   script::ReadInt(entry, "Width", 0), script::ReadInt(entry, "Height", 0), offset,
                   script::ReadInt(entry, "Layer", Decoration::kFrontLayer), script::ReadInt(entry, "Rotation", 0));
-  }
+  });
 }
 
 void BaseWell::LoadInfo(LuaPlus::LuaState* state) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,19 @@ class HelpTest : public ui_testing::UITest {
   }
 
   std::unique_ptr<TestProfile> profile_;
+};
+
+// With the game's own HUD panels and number font, copied from data/ into the
+// test's scratch folder, for a board's InitUI to load.
+class HudDataTest : public HelpTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    for (const char* file : {"ui/game_screen.ui", "ui/treasurefound.ui", "img/popup_number.lua"}) {
+      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+      std::filesystem::copy_file(std::string(VANTOR_SOURCE_DIR) + "/data/" + file, file);
+    }
+  }
 };
 
 }  // namespace hud_testing

@@ -2,7 +2,6 @@
 // power, the goal map and the blocks, and a frame's tick while a hint is open.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "board/blocks/block_board_fixture.h"
@@ -31,17 +30,13 @@ class CountingWalker : public QORWalker {
 // A level of 30 x 20 metal cells with a red token on (3, 3) and the exit on
 // (10, 2) to (11, 3), started as a level starts, with the board's own HUD,
 // help and goal map: the explorer stands on (1, 1) and aims at the exit.
-class PlayTest : public hud_testing::HelpTest, protected block_testing::BlockBoard {
+class PlayTest : public hud_testing::HudDataTest, protected block_testing::BlockBoard {
  protected:
   static constexpr int32_t kWidth = 30;
   static constexpr int32_t kHeight = 20;
 
   void SetUp() override {
-    HelpTest::SetUp();
-    for (const char* file : {"ui/game_screen.ui", "ui/treasurefound.ui", "img/popup_number.lua"}) {
-      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-      std::filesystem::copy_file(std::string(VANTOR_SOURCE_DIR) + "/data/" + file, file);
-    }
+    HudDataTest::SetUp();
     uint8_t colours[QORWell::kColorCount] = {};
     colours[well::kColorRed] = 1;
     board_->Setup(kWidth, kHeight, colours);
@@ -62,7 +57,7 @@ class PlayTest : public hud_testing::HelpTest, protected block_testing::BlockBoa
   }
   void TearDown() override {
     board_.reset();
-    HelpTest::TearDown();
+    HudDataTest::TearDown();
   }
 
   well::Cell Target() const { return well::Cell{map_->GetTargetX(), map_->GetTargetY()}; }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "platform/input/dinput_testing.h"
 #include "platform/window/win32_testing.h"
 #include "temp_folder.h"
+#include "ui/hidden_panels.h"
 #include "ui/input_test_support.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/widgets/kinds/ui_check_box.h"
@@ -58,10 +60,7 @@ class EditorTest : public ::testing::Test {
     state_->SetName("game");
     lua_ = GetConsole()->GetState()->GetCState();
     luabind::globals(lua_)["Room"] = state_.get();
-    GetUIMan()->ForEachPanel([this](ui::UIWidget* panel) {
-      if (panel->IsVisible()) hidden_.push_back(panel);
-      panel->SetIsVisible(false);
-    });
+    hidden_.emplace();
     Lua("Room:StartEditor()");
     state_->OnEnter();
     editor_ = state_->GetEditor();
@@ -76,7 +75,7 @@ class EditorTest : public ::testing::Test {
     luabind::globals(lua_)["Room"] = luabind::object();
     if (state_ && state_->IsActive()) state_->OnExit();
     state_.reset();
-    for (ui::UIWidget* panel : hidden_) panel->SetIsVisible(true);
+    hidden_.reset();
     if (hadTmp_) {
       setenv("TMPDIR", oldTmp_.c_str(), 1);
     } else {
@@ -129,7 +128,7 @@ class EditorTest : public ::testing::Test {
   std::unique_ptr<QORGameState> state_;
   QOREditorWell* editor_ = nullptr;
   lua_State* lua_ = nullptr;
-  std::vector<ui::UIWidget*> hidden_;
+  std::optional<ui_testing::HiddenPanels> hidden_;
   float now_ = 1000.0f;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "render/cameras/perspective_camera.h"
 #include "ui/gameflow/game_flow_manager.h"
 #include "temp_folder.h"
+#include "ui/hidden_panels.h"
 #include "ui/input_test_support.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/widgets/ui_widget.h"
@@ -162,17 +164,14 @@ class PlayingStateTest : public ::testing::Test {
     lua_ = GetConsole()->GetState()->GetCState();
     luabind::globals(lua_)["Room"] = static_cast<QORGameState*>(state_.get());
     // Only the panels a test shows itself lie over the board.
-    GetUIMan()->ForEachPanel([this](ui::UIWidget* panel) {
-      if (panel->IsVisible()) hidden_.push_back(panel);
-      panel->SetIsVisible(false);
-    });
+    hidden_.emplace();
   }
   void TearDown() override {
     if (!state_) return;
     luabind::globals(lua_)["Room"] = luabind::object();
     if (state_->IsActive()) state_->OnExit();
     state_.reset();
-    for (ui::UIWidget* panel : hidden_) panel->SetIsVisible(true);
+    hidden_.reset();
     // The game's own entry points again, for those a test replaced.
     GetConsole()->Do("dofile('scripts/screens.lua')");
   }
@@ -210,7 +209,7 @@ class PlayingStateTest : public ::testing::Test {
   TempFolder rooms_;
   std::unique_ptr<RecordingGameState> state_;
   lua_State* lua_ = nullptr;
-  std::vector<ui::UIWidget*> hidden_;
+  std::optional<ui_testing::HiddenPanels> hidden_;
 };
 
 TEST_F(PlayingStateTest, EscapeTogglesThePausePanelInFrontFreezesTheBoardAndResumesTheMusic) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/d3d8/d3d8_testing.h"
 #include "render/dx8/dx8_graphics.h"
 #include "temp_folder.h"
+#include "ui/hidden_panels.h"
 #include "ui/input_test_support.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/widgets/ui_widget.h"
@@ -36,10 +38,7 @@ class PuzzleTest : public ::testing::Test {
   void SetUp() override {
     app_ = game_test::StartedGame();
     ASSERT_NE(app_, nullptr);
-    GetUIMan()->ForEachPanel([this](ui::UIWidget* panel) {
-      if (panel->IsVisible()) hidden_.push_back(panel);
-      panel->SetIsVisible(false);
-    });
+    hidden_.emplace();
     state_ = std::make_unique<QORMiniGameState>(app_->GetCamera());
     state_->SetName("minigame");
     // The results the scripts hear, in order.
@@ -50,7 +49,7 @@ class PuzzleTest : public ::testing::Test {
   void TearDown() override {
     if (state_ && state_->IsActive()) state_->OnExit();
     state_.reset();
-    for (ui::UIWidget* panel : hidden_) panel->SetIsVisible(true);
+    hidden_.reset();
     GetConsole()->Do("dofile('scripts/map.lua')");
   }
 
@@ -121,7 +120,7 @@ class PuzzleTest : public ::testing::Test {
 
   game_test::HeadlessGame* app_ = nullptr;
   std::unique_ptr<QORMiniGameState> state_;
-  std::vector<ui::UIWidget*> hidden_;
+  std::optional<ui_testing::HiddenPanels> hidden_;
 };
 
 TEST_F(PuzzleTest, EveryDealLeavesEachPieceAwayFromItsSlotAndTheSlotsOneCycle) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "platform/d3d8/d3d8_testing.h"
 #include "render/dx8/dx8_graphics.h"
 #include "temp_folder.h"
+#include "ui/hidden_panels.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/widgets/kinds/ui_progress.h"
 #include "ui/widgets/ui_widget.h"
@@ -50,15 +52,12 @@ class RaceTest : public ::testing::Test {
     num::GetRandom().Seed(7);
     std::srand(7);
     // The race's panels come and go with each test.
-    GetUIMan()->ForEachPanel([this](ui::UIWidget* panel) {
-      if (panel->IsVisible()) hidden_.push_back(panel);
-      panel->SetIsVisible(false);
-    });
+    hidden_.emplace();
   }
   void TearDown() override {
     if (race_) race_->ShutdownUI();
     race_.reset();
-    for (ui::UIWidget* panel : hidden_) panel->SetIsVisible(true);
+    hidden_.reset();
   }
 
   // A 40 x 20 track of sand with the start blocks and the milestones, in order.
@@ -129,7 +128,7 @@ class RaceTest : public ::testing::Test {
   game_test::HeadlessGame* app_ = nullptr;
   TempFolder tracks_;
   std::unique_ptr<QORRaceWell> race_;
-  std::vector<ui::UIWidget*> hidden_;
+  std::optional<ui_testing::HiddenPanels> hidden_;
 };
 
 TEST_F(RaceTest, StartBlocksMakeRacersFacingACourseOfThreeLaps) {

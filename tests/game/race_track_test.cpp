@@ -11,14 +11,14 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/math/random.h"
 #include "game/game_test_support.h"
 #include "game/qor_race_scarab.h"
 #include "game/qor_race_well.h"
-#include "ui/manager/ui_manager.h"
-#include "ui/widgets/ui_widget.h"
+#include "ui/hidden_panels.h"
 
 namespace {
 
@@ -140,15 +140,12 @@ class RaceTrackTest : public ::testing::Test {
   void SetUp() override {
     app_ = game_test::StartedGame();
     ASSERT_NE(app_, nullptr);
-    GetUIMan()->ForEachPanel([this](ui::UIWidget* panel) {
-      if (panel->IsVisible()) hidden_.push_back(panel);
-      panel->SetIsVisible(false);
-    });
+    hidden_.emplace();
   }
   void TearDown() override {
     if (race_) race_->ShutdownUI();
     race_.reset();
-    for (ui::UIWidget* panel : hidden_) panel->SetIsVisible(true);
+    hidden_.reset();
   }
   // The shipped track with its racers on the line and the lights out.
   void LoadRace(unsigned seed) {
@@ -198,7 +195,7 @@ class RaceTrackTest : public ::testing::Test {
 
   game_test::HeadlessGame* app_ = nullptr;
   std::unique_ptr<QORRaceWell> race_;
-  std::vector<ui::UIWidget*> hidden_;
+  std::optional<ui_testing::HiddenPanels> hidden_;
 };
 
 // The milestones are not seen on the board: a scarab close along the yard's

@@ -37,6 +37,12 @@ class RecordingGraphics : public Graphics {
 
   // The texture of the images made under that name.
   const Surface* TextureOf(const std::string& name) { return SurfaceFor(name); }
+  // How many 2D draws were recorded.
+  size_t Draws() const {
+    size_t draws = 0;
+    for (const Call& call : calls) draws += call.kind == Call::kDraw;
+    return draws;
+  }
 
   std::vector<Call> calls;
   std::vector<std::vector<Vertex2D>> drawn;

@@ -13,6 +13,7 @@
 #include "well/block_names.h"
 #include "core/log.h"
 #include "core/script/script_helper.h"
+#include "core/script/table_entries.h"
 #include "core/script/lua_writer.h"
 #include "render/debug_draw/dd_man.h"
 
@@ -115,20 +116,17 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
   tileTotal_ = 0;
   const LuaPlus::LuaObject floor = script::GetGlobalObject(state, "BackgroundTiles");
   if (floor.IsTable() && width_ > 0) {
-    const int count = floor.GetTableCount();
     int unknown = 0;
-    for (int i = 1; i <= count; ++i) {
-      const LuaPlus::LuaObject entry = floor[i];
-      if (!entry.IsTable()) continue;
+    script::ForEachTableEntry(floor, [this, &unknown](const LuaPlus::LuaObject& entry, int i) {
       const int32_t x = script::ReadInt(entry, "X", (i - 1) % static_cast<int32_t>(width_));
       const int32_t y = script::ReadInt(entry, "Y", (i - 1) / static_cast<int32_t>(width_));
       QORTile* tile = GetTile(x, y);
-      if (!tile) continue;
+      if (!tile) return;
       // Only the tile kinds: the matches add a hit to the type.
       const int32_t type = script::ReadInt(entry, "Type", kTileMetal);
       if (type < kTileVoid || type > kTileEditOnly) {
         ++unknown;
-        continue;
+        return;
       }
       tile->type = type;
       tile->crackVariant = script::ReadInt(entry, "Index", 1);
@@ -137,7 +135,7 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
       tile->y = y;
       RefreshTile(*tile);
       if (tile->type >= kTileVoid && tile->type < kTileBare) ++tileTotal_;
-    }
+    });
     if (unknown > 0)
       LOG_LINE(MSG_WARNING, "Level " + fileName_ + " holds floor tiles of no known type; left without floor: " +
                                 std::to_string(unknown));
@@ -146,37 +144,25 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
 
   FillVoidCells();
 
-  const LuaPlus::LuaObject barriers = script::GetGlobalObject(state, "Barriers");
-  if (barriers.IsTable()) {
-    const int count = barriers.GetTableCount();
-    for (int i = 1; i <= count; ++i) {
-      const LuaPlus::LuaObject entry = barriers[i];
-      if (!entry.IsTable()) continue;
-      barriers_.push_back(QORBarrier{script::ReadVec2(entry, "From", math::Vec2(0.0f, 0.0f)),
-                                     script::ReadVec2(entry, "To", math::Vec2(0.0f, 0.0f))});
-    }
-  }
+  script::ForEachTableEntry(script::GetGlobalObject(state, "Barriers"), [this](const LuaPlus::LuaObject& entry, int) {
+    barriers_.push_back(QORBarrier{script::ReadVec2(entry, "From", math::Vec2(0.0f, 0.0f)),
+                                   script::ReadVec2(entry, "To", math::Vec2(0.0f, 0.0f))});
+  });
 
   ClearWalkers();
-  const LuaPlus::LuaObject spiders = script::GetGlobalObject(state, "Spiders");
-  if (spiders.IsTable()) {
-    const int count = spiders.GetTableCount();
-    for (int i = 1; i <= count; ++i) {
-      const LuaPlus::LuaObject entry = spiders[i];
-      if (!entry.IsTable()) continue;
-      const int32_t x = script::ReadInt(entry, "X", -1);
-      const int32_t y = script::ReadInt(entry, "Y", -1);
-      // Only the rival (1) is placed from the file; others come from nests.
-      if (script::ReadInt(entry, "ID", 0) != 1) continue;
-      if (!IsInside(x, y))
-        LOG_LINE(MSG_WARNING, "Level " + fileName_ + ": the rival's cell (" + std::to_string(x) + ", " +
-                                  std::to_string(y) + ") lies outside the board; he never comes");
-      if (x < 0 || y < 0) continue;
-      shadyLevel_ = 1;
-      shadyStartX_ = x;
-      shadyStartY_ = y;
-    }
-  }
+  script::ForEachTableEntry(script::GetGlobalObject(state, "Spiders"), [this](const LuaPlus::LuaObject& entry, int) {
+    const int32_t x = script::ReadInt(entry, "X", -1);
+    const int32_t y = script::ReadInt(entry, "Y", -1);
+    // Only the rival (1) is placed from the file; others come from nests.
+    if (script::ReadInt(entry, "ID", 0) != 1) return;
+    if (!IsInside(x, y))
+      LOG_LINE(MSG_WARNING, "Level " + fileName_ + ": the rival's cell (" + std::to_string(x) + ", " +
+                                std::to_string(y) + ") lies outside the board; he never comes");
+    if (x < 0 || y < 0) return;
+    shadyLevel_ = 1;
+    shadyStartX_ = x;
+    shadyStartY_ = y;
+  });
 }
 
 void QORWell::ComputeSavedSize() {

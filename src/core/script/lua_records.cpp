@@ -1,6 +1,7 @@
 #include "core/script/lua_records.h"
 
 #include "core/script/script_helper.h"
+#include "core/script/table_entries.h"
 
 namespace script {
 
@@ -10,11 +11,8 @@ bool ReadRecords(const std::string& fileName, const char* tableName,
   bool loaded = LoadDataScript(state, fileName);
   if (loaded) {
     // Every object must be gone before the state is.
-    LuaPlus::LuaObject list = GetGlobalObject(state, tableName);
-    for (int i = 1, count = list.GetTableCount(); i <= count; ++i) {
-      LuaPlus::LuaObject element = list[i];
-      if (element.IsTable()) record(element);
-    }
+    ForEachTableEntry(GetGlobalObject(state, tableName),
+                      [&record](const LuaPlus::LuaObject& element, int) { record(element); });
   }
   LuaPlus::LuaState::Destroy(state);
   return loaded;

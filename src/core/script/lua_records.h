@@ -9,9 +9,8 @@
 namespace script {
 
 // Runs the file in a fresh Lua state and hands every element of the global
-// array `tableName` that is a table to `record`, from index 1 while the index
-// is not above the table's entry count (read again before each element). False
-// when the file did not run; the state is gone either way.
+// array `tableName` that is a table to `record`, as ForEachTableEntry walks
+// it. False when the file did not run; the state is gone either way.
 bool ReadRecords(const std::string& fileName, const char* tableName,
                  const std::function<void(const LuaPlus::LuaObject&)>& record);
 

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/script/script_helper.h"
+#include "core/script/table_entries.h"
 #include "core/text/utf.h"
 
 namespace {
@@ -23,22 +24,15 @@ bool SwearFilter::Load(const std::string& path) {
     LOG_LINE(MSG_ERROR, "Unable to load swear words " + path + "!");
     return false;
   }
-  {
-    LuaPlus::LuaObject list = script::GetGlobalObject(state, "Swear");
-    int count = list.IsTable() ? list.GetTableCount() : 0;
-    for (int i = 1; i <= count; ++i) {
-      LuaPlus::LuaObject item = list[i];
-      if (!item.IsTable()) continue;
-      SwearEntry entry;
-      LuaPlus::LuaObject from = item["From"];
-      AddPattern(from, entry);
-      for (int k = 1, n = from.IsTable() ? from.GetTableCount() : 0; k <= n; ++k)
-        AddPattern(from[k], entry);
-      if (entry.patterns.empty()) continue;
-      entry.replacement = lang::UTF8ToWide(script::ReadString(item, "To", "-"));
-      entries_.push_back(entry);
-    }
-  }
+  script::ForEachTableEntry(script::GetGlobalObject(state, "Swear"), [this](const LuaPlus::LuaObject& item, int) {
+    SwearEntry entry;
+    LuaPlus::LuaObject from = item["From"];
+    AddPattern(from, entry);
+    for (int k = 1, n = from.IsTable() ? from.GetTableCount() : 0; k <= n; ++k) AddPattern(from[k], entry);
+    if (entry.patterns.empty()) return;
+    entry.replacement = lang::UTF8ToWide(script::ReadString(item, "To", "-"));
+    entries_.push_back(entry);
+  });
   LuaPlus::LuaState::Destroy(state);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/script/lua_writer.h"
 #include "core/script/script_helper.h"
+#include "core/script/table_entries.h"
 
 namespace part2d {
 
@@ -15,11 +16,10 @@ bool Part2D::Read(const std::string& path, Part2DDefinition& definition) {
   LuaPlus::LuaState* state = script::CreateDataState();
   const bool loaded = script::LoadDataScript(state, path, &definition.loadedFrom);
   if (loaded) {
-    LuaPlus::LuaObject table = script::GetGlobalObject(state, "Part2D");
-    for (int i = 1, n = table.IsTable() ? table.GetTableCount() : 0; i <= n; ++i) {
-      LuaPlus::LuaObject entry = table[i];
-      if (entry.IsTable()) definition.groups.push_back(PartGroupDefinition::Read(entry));
-    }
+    script::ForEachTableEntry(script::GetGlobalObject(state, "Part2D"),
+                              [&definition](const LuaPlus::LuaObject& entry, int) {
+                                definition.groups.push_back(PartGroupDefinition::Read(entry));
+                              });
   }
   LuaPlus::LuaState::Destroy(state);
   return loaded;

@@ -7,6 +7,7 @@
 
 #include "core/log.h"
 #include "core/script/script_helper.h"
+#include "core/script/table_entries.h"
 #include "render/device/graphics.h"
 #include "render/device/image.h"
 #include "render/particles/particle_system.h"
@@ -78,11 +79,10 @@ bool ParticleGroup::Load(const LuaPlus::LuaObject& table) {
     }
   }
 
-  const LuaPlus::LuaObject forces = script::GetField(table, "Forces");
-  for (int i = 1, n = forces.IsTable() ? forces.GetTableCount() : 0; i <= n; ++i) {
-    std::unique_ptr<ParticleForce> force = GetForce(forces[i]);
+  script::ForEachTableEntry(script::GetField(table, "Forces"), [this](const LuaPlus::LuaObject& entry, int) {
+    std::unique_ptr<ParticleForce> force = GetForce(entry);
     if (force) forces_.push_back(std::move(force));
-  }
+  });
 
   if (maxC_ < 0 || maxC_ > kMaxPool) {
     LOG_LINE(MSG_ERROR, "Particle pool of " + std::to_string(maxC_) + " refused: the group stays empty");

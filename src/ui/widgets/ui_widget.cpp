@@ -9,6 +9,7 @@
 #include "core/script/console.h"
 #include "core/log.h"
 #include "core/script/script_helper.h"
+#include "core/script/table_entries.h"
 #include "core/text/utf.h"
 #include "core/script/lua_writer.h"
 #include "render/fonts/font_manager.h"
@@ -165,18 +166,22 @@ UISprite& UIWidget::LoadKindImage(int index, const std::string& name, const math
 }
 
 void UIWidget::LoadChildren(const LuaPlus::LuaObject& children) {
+  const auto refuse = [](int) { LOG_LINE(MSG_WARNING, "Unable to create child!"); };
   // Counted once: a child's "on_load" does not change how many are read.
-  for (int i = 1, count = children.GetTableCount(); i <= count; ++i) {
-    // A table nested too deep, or holding itself, would exhaust the stack.
-    UIWidget* child = Depth() + 1 < kMaxNesting ? uiManager_->CreateWidgetFromTable(this, children[i]) : nullptr;
-    if (!child) {
-      LOG_LINE(MSG_WARNING, "Unable to create child!");
-      continue;
-    }
-    child->parent_ = this;
-    // A second child of the same name stays out of the tree and goes.
-    if (!Add(child->GetName(), child)) DestroyWidget(child);
-  }
+  script::ForEachTableEntry(
+      children,
+      [this, &refuse](const LuaPlus::LuaObject& entry, int index) {
+        // A table nested too deep, or holding itself, would exhaust the stack.
+        UIWidget* child = Depth() + 1 < kMaxNesting ? uiManager_->CreateWidgetFromTable(this, entry) : nullptr;
+        if (!child) {
+          refuse(index);
+          return;
+        }
+        child->parent_ = this;
+        // A second child of the same name stays out of the tree and goes.
+        if (!Add(child->GetName(), child)) DestroyWidget(child);
+      },
+      refuse);
 }
 
 void UIWidget::WriteColour(WriteLua& writer, const char* key, uint32_t colour) const {

@@ -18,7 +18,6 @@
 namespace {
 
 using board_testing::StubWell;
-using Call = RecordingGraphics::Call;
 
 // Keeps the points it is given.
 class ScoringWell : public StubWell {
@@ -45,12 +44,6 @@ class QORWellSFXTest : public ::testing::Test {
   void TearDown() override {
     CoinSFX::SetGoldAccess(nullptr, nullptr);
     ui::GetSpriteSet()->Clear();
-  }
-
-  size_t Draws() const {
-    size_t draws = 0;
-    for (const Call& call : graphics_.calls) draws += call.kind == Call::kDraw;
-    return draws;
   }
 
   RecordingGraphics graphics_;
@@ -144,7 +137,7 @@ TEST_F(QORWellSFXTest, ACoinWaitsItsDelayFliesItsTimeAndPaysOnceWhenItLands) {
     coins.Tick(0.125f);
     graphics_.calls.clear();
     coins.Draw();
-    if (Draws() > 0) drawnAt.push_back(now);
+    if (graphics_.Draws() > 0) drawnAt.push_back(now);
     if (paid.empty() ? Gold() != 0 : Gold() != paid.back().second) paid.push_back({now, Gold()});
   }
   ASSERT_FALSE(drawnAt.empty());
@@ -202,13 +195,13 @@ TEST_F(QORWellSFXTest, TheFiftyFirstGoldCoinShowsNothingYetSetsTheAmount) {
   gold.Tick(0.1f);
   graphics_.calls.clear();
   gold.Draw();
-  EXPECT_EQ(Draws(), 50u);
+  EXPECT_EQ(graphics_.Draws(), 50u);
   gold.Launch(3, {0.5f, 0.5f}, {0.1f, 0.1f}, 1.0f, 0.0f);
   EXPECT_EQ(gold.GetFlyingCount(), 50u);
   EXPECT_EQ(gold.GetAmount(), 3);
   graphics_.calls.clear();
   gold.Draw();
-  EXPECT_EQ(Draws(), 50u);
+  EXPECT_EQ(graphics_.Draws(), 50u);
   gold.Tick(1.0f);
   EXPECT_EQ(Gold(), 150) << "every coin pays the last amount";
 }

@@ -32,11 +32,6 @@ class GoalMapTest : public block_testing::BlockBoardTest {
     return math::Vec2(origin.x + (static_cast<float>(x) + 0.5f) * QORGoalMap::kMiniCellWidth,
                       origin.y + (static_cast<float>(y) + 0.5f) * QORGoalMap::kMiniCellHeight);
   }
-  size_t Draws() const {
-    size_t draws = 0;
-    for (const RecordingGraphics::Call& call : graphics_.calls) draws += call.kind == RecordingGraphics::Call::kDraw;
-    return draws;
-  }
 
   QORGoalMap* map_ = nullptr;
 };
@@ -68,7 +63,7 @@ TEST_F(GoalMapTest, ClicksTakeTheExitTombOrTheFloorCellDrawnUnderThePointer) {
   EXPECT_EQ(board_->GetExplorer()->GetGoal(), (well::Cell{2, 6}));
   graphics_.calls.clear();
   map_->PlaceTargetMarkers();
-  EXPECT_EQ(Draws(), 2u);
+  EXPECT_EQ(graphics_.Draws(), 2u);
 
   // The tomb's icon: the exit, two cells wide, and no markers on the board.
   const QORGoal& exit = map_->GetGoals().back();
@@ -79,7 +74,7 @@ TEST_F(GoalMapTest, ClicksTakeTheExitTombOrTheFloorCellDrawnUnderThePointer) {
   EXPECT_EQ(map_->GetClicks(), 2);
   graphics_.calls.clear();
   map_->PlaceTargetMarkers();
-  EXPECT_EQ(Draws(), 0u);
+  EXPECT_EQ(graphics_.Draws(), 0u);
 
   // Void floor, the panel's empty margin, a point outside and a shut map
   // take no click.
@@ -233,7 +228,7 @@ TEST_F(GoalMapTest, TheFloorIsDrawnAHundredQuadsAtATime) {
   map->SetOpen(false);
   graphics_.calls.clear();
   map->Draw();
-  EXPECT_EQ(Draws(), 0u);
+  EXPECT_EQ(graphics_.Draws(), 0u);
 }
 
 // Each icon is 16 x 16 pixels: the treasures and the entrance a mini-cell

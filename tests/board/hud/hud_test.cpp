@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -57,14 +56,10 @@ class HudWell : public board_testing::TestWell {
 };
 
 // The game's own panels and number font, loaded in a scratch folder.
-class HudTest : public hud_testing::HelpTest {
+class HudTest : public hud_testing::HudDataTest {
  protected:
   void SetUp() override {
-    HelpTest::SetUp();
-    for (const char* file : {"ui/game_screen.ui", "ui/treasurefound.ui", "img/popup_number.lua"}) {
-      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-      std::filesystem::copy_file(std::string(VANTOR_SOURCE_DIR) + "/data/" + file, file);
-    }
+    HudDataTest::SetUp();
     board_ = std::make_unique<HudWell>();
     uint8_t flags[QORWell::kColorCount] = {};
     board_->Setup(20, 20, flags);
@@ -75,7 +70,7 @@ class HudTest : public hud_testing::HelpTest {
   void TearDown() override {
     hud_.reset();
     board_.reset();
-    HelpTest::TearDown();
+    HudDataTest::TearDown();
   }
 
   // The colour the time is drawn in: the third of the numbers drawn.

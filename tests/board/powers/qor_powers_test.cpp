@@ -53,16 +53,12 @@ class PowerWell : public explorer_testing::PlacedExplorer<QORWell> {
   }
 };
 
-class PowersTest : public hud_testing::HelpTest {
+class PowersTest : public hud_testing::HudDataTest {
  protected:
   static constexpr int32_t kCharges = 3;
 
   void SetUp() override {
-    HelpTest::SetUp();
-    for (const char* file : {"ui/game_screen.ui", "ui/treasurefound.ui", "img/popup_number.lua"}) {
-      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-      std::filesystem::copy_file(std::string(VANTOR_SOURCE_DIR) + "/data/" + file, file);
-    }
+    HudDataTest::SetUp();
     // The powers' own bank in place of the widgets'.
     BASS_Free();
     std::string bank = "SoundBank = {\n";
@@ -88,7 +84,7 @@ class PowersTest : public hud_testing::HelpTest {
   }
   void TearDown() override {
     board_.reset();
-    HelpTest::TearDown();
+    HudDataTest::TearDown();
   }
 
   // A board of the rows' size with the HUD and every power at three charges.

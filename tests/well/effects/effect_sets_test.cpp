@@ -43,11 +43,6 @@ class EffectSetsTest : public ::testing::Test {
     for (const auto& vertices : graphics_.drawn) corners.push_back({vertices[0].x, vertices[0].y});
     return corners;
   }
-  size_t Draws() const {
-    size_t draws = 0;
-    for (const Call& call : graphics_.calls) draws += call.kind == Call::kDraw;
-    return draws;
-  }
 
   RecordingGraphics graphics_;
   well::WellSFX effects_{nullptr, nullptr};
@@ -160,7 +155,7 @@ TEST_F(EffectSetsTest, SpriteEffectsDriftUntilTheirTimeRunsOutAndAFullPoolRefuse
   EXPECT_NE(second, first);
   EXPECT_EQ(set.Trigger({0.7f, 0.7f}, {0.05f, 0.05f}, 1.0f), nullptr) << "every item runs";
   set.Draw();
-  EXPECT_EQ(Draws(), 4u) << "both images of both items";
+  EXPECT_EQ(graphics_.Draws(), 4u) << "both images of both items";
   set.Tick(0.5f);
   EXPECT_EQ(set.done, 1);
   EXPECT_NEAR(first->position.x, 0.2f, 1e-6f);
@@ -187,13 +182,13 @@ TEST_F(EffectSetsTest, OverlaysPlayTheirAnimationOnceAndAPlainImageStopsAfterOne
   EXPECT_EQ(animated.GetRunningCount(), 2u);
   graphics_.renderStates.clear();
   animated.Draw();
-  EXPECT_EQ(Draws(), 2u);
+  EXPECT_EQ(graphics_.Draws(), 2u);
   EXPECT_FALSE(graphics_.renderStates.empty()) << "additive overlays switch the blend";
   animated.Tick(0.3f);
   EXPECT_EQ(animated.GetRunningCount(), 0u);
   graphics_.calls.clear();
   animated.Draw();
-  EXPECT_EQ(Draws(), 0u);
+  EXPECT_EQ(graphics_.Draws(), 0u);
 }
 
 TEST_F(EffectSetsTest, TextEffectsAreMadeAsNamedWidgetsAndStartedByNothing) {
