@@ -72,9 +72,12 @@ vantor_build_variant() {
 
 # The sanitizers' run-time options: every report is fatal, and only the
 # third-party reports named in cmake/sanitizers/ubsan.supp and lsan.supp are
-# suppressed.
+# suppressed. The leak checker does not walk the dynamic thread-local blocks
+# of libraries loaded at run time: with the OpenGL driver's, it took a slot
+# that holds no block for one and crashed at exit. Our code's thread-locals
+# are static and still scanned.
 vantor_sanitizer_environment() {
-  export ASAN_OPTIONS="detect_leaks=1"
+  export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$VANTOR_ROOT/cmake/sanitizers/lsan.supp"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$VANTOR_ROOT/cmake/sanitizers/ubsan.supp"
 }
