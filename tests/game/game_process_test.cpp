@@ -192,6 +192,36 @@ TEST_F(GameProcessTest, WithoutADisplayItSaysSoAndFails) {
   ExpectInOrder(Log(), {"Logfile created", "Unable to create window!", "Windows Error: 1"});
 }
 
+// A settings file that would take all the machine's memory is given up at
+// its ceiling with one line saying why: the game comes to its title within a
+// few hundred MB, ends on SIGTERM, and the player's file stays beside the
+// defaults that replace it.
+TEST_F(GameProcessTest, SettingsThatWouldExhaustItAreGivenUpAndKeptBeside) {
+  const std::string folder = home_ + "/Quorvel/";
+  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+  const std::string settings = "Config = { Volume = 0.25 }\nlocal s = 'x'\nwhile true do s = s .. s end\n";
+  {
+    FILE* file = std::fopen((folder + "vantor.lua").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(settings.c_str(), file);
+    std::fclose(file);
+  }
+  pid_t game = Start();
+  ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << Log();
+  EXPECT_NE(Log().find("needed more than the 64 MB of memory a data file may take"), std::string::npos) << Log();
+  // The peak of the process's resident memory, in kB: under 200 MB in a plain
+  // build and about 500 MB with the sanitizers' shadow and quarantine, where
+  // a file without a ceiling takes gigabytes.
+  const std::string status = ReadFile("/proc/" + std::to_string(game) + "/status");
+  const size_t peak = status.find("VmHWM:");
+  ASSERT_NE(peak, std::string::npos);
+  EXPECT_LT(std::stol(status.substr(peak + 6)), 1024L * 1024) << status;
+  ASSERT_EQ(kill(game, SIGTERM), 0);
+  EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0);
+  EXPECT_EQ(ReadFile(folder + "vantor.lua.bad"), settings);
+  EXPECT_NE(ReadFile(folder + "vantor.lua").find("Config"), std::string::npos);
+}
+
 // On a real (virtual) X display, a game window destroyed from outside closes
 // the game as a close request would: settings saved, exit status 0.
 TEST_F(GameProcessTest, AWindowDestroyedFromOutsideClosesTheGameInGoodOrder) {
