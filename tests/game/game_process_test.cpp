@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -198,14 +200,9 @@ TEST_F(GameProcessTest, WithoutADisplayItSaysSoAndFails) {
 // defaults that replace it.
 TEST_F(GameProcessTest, SettingsThatWouldExhaustItAreGivenUpAndKeptBeside) {
   const std::string folder = home_ + "/Quorvel/";
-  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::create_directories(folder));
   const std::string settings = "Config = { Volume = 0.25 }\nlocal s = 'x'\nwhile true do s = s .. s end\n";
-  {
-    FILE* file = std::fopen((folder + "vantor.lua").c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs(settings.c_str(), file);
-    std::fclose(file);
-  }
+  std::ofstream(folder + "vantor.lua") << settings;
   pid_t game = Start();
   ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << Log();
   EXPECT_NE(Log().find("needed more than the 64 MB of memory a data file may take"), std::string::npos) << Log();
