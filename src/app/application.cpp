@@ -7,13 +7,27 @@
 #include "core/memory/profiler.h"
 #include "core/files/resman.h"
 #include "core/files/vfs.h"
+#include "platform/platform_report.h"
 #include "platform/window/win32.h"
+
+namespace {
+// The platform layer's reports are failures: each an error line of the log,
+// from the reporting call's position. The log's own debugger output goes
+// elsewhere, so a line never comes back here.
+void LogPlatformReport(const char* sourceFile, int sourceLine, const char* text) {
+  Log& log = GetLog();
+  log.BeginLine(MSG_ERROR, sourceFile, sourceLine);
+  log.Write(text);
+  log.EndLine();
+}
+}  // namespace
 
 Application::Application(const std::string& configFileName, const std::string& logFileName) {
   Log& log = GetLog();
   log.Open(logFileName.c_str(), false);
   log.flushEachLine = true;
   log.prefix = true;
+  platform::SetReportSink(&LogPlatformReport);
   LOG_LINE(MSG_INIT, "Logfile created");
   config::ConfigFile& config = config::GetConfig();
   config.Load(configFileName);
@@ -22,7 +36,10 @@ Application::Application(const std::string& configFileName, const std::string& l
   hasFocus_ = true;
 }
 
-Application::~Application() { ShutdownEngine(); }
+Application::~Application() {
+  ShutdownEngine();
+  if (platform::GetReportSink() == &LogPlatformReport) platform::SetReportSink(nullptr);
+}
 
 bool Application::OnEvent(int code, intptr_t, intptr_t) {
   switch (code) {

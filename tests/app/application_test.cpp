@@ -15,6 +15,9 @@
 #include "core/input/mouse_listener.h"
 #include "platform/cursor_fixtures.h"
 #include "platform/input/dinput_testing.h"
+#include "platform/platform_report.h"
+#include "platform/video/vfw.h"
+#include "platform/video/vfw_testing.h"
 #include "platform/window/win32_testing.h"
 #include "read_file.h"
 #include "temp_folder.h"
@@ -287,4 +290,34 @@ TEST_F(ApplicationTest, ALoadedCursorIsKeptOverTheWindow) {
   ASSERT_NE(app_->GetCursorHandle(), nullptr);
   EXPECT_EQ(platform::testing::SendWindowMessage(window, WM_SETCURSOR, 0, 0), TRUE);
 }
+// Exits with 0 when, in a process where nothing has loaded FFmpeg yet, a clip
+// opened with one of FFmpeg's libraries missing leaves one error line naming
+// it in the application's log file, and nothing else took the report.
+void OpenClipWithoutALibrary() {
+  const std::string missing = "libvantor-missing.so.1";
+  std::string log;
+  {
+    CountingApp app("platform report test");
+    if (platform::GetReportSink() == nullptr) std::exit(1);
+    platform::testing::SetFfmpegLibraries({"libc.so.6", missing});
+    AVIFileInit();
+    PAVISTREAM stream = nullptr;
+    if (AVIStreamOpenFromFileA(&stream, "clip.avi", streamtypeVIDEO, 0, OF_READ, nullptr) == AVIERR_OK) std::exit(2);
+    AVIFileExit();
+    log = LogText(app.GetAppName());
+  }
+  if (platform::GetReportSink() != nullptr) std::exit(3);
+  const std::string line = "> vfw: FFmpeg's library " + missing + " cannot be loaded (";
+  const size_t at = log.find(line);
+  if (at == std::string::npos) std::exit(4);
+  if (log.find(line, at + 1) != std::string::npos) std::exit(5);
+  const std::string tail = log.substr(at, log.find('\n', at) - at);
+  std::exit(tail.size() > 13 && tail.compare(tail.size() - 13, 13, "  [MSG_ERROR]") == 0 ? 0 : 6);
+}
+
+TEST(PlatformReportTest, AMissingFfmpegLibraryIsNamedInTheLogFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(OpenClipWithoutALibrary(), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <map>
+
+#include "platform/platform_report.h"
 
 namespace platform::gdi {
 
@@ -20,7 +21,7 @@ std::shared_ptr<const FontBytes> FontBytes::Share(const std::string& path) {
     mapped = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
   if (fd >= 0) close(fd);
   if (mapped == MAP_FAILED) {
-    std::fprintf(stderr, "gdi: font file %s cannot be read\n", path.c_str());
+    PLATFORM_REPORT("gdi: font file " + path + " cannot be read");
     shared.erase(path);
     return nullptr;
   }

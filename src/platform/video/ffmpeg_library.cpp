@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform_report.h"
 #include "platform/video/vfw_testing.h"
-#include "platform/window/win32.h"
 
 #define VANTOR_TEXT(value) #value
 #define VANTOR_SONAME(name, major) "lib" name ".so." VANTOR_TEXT(major)
@@ -26,9 +26,6 @@ std::vector<std::string>& Libraries() {
 
 std::atomic<bool> loaded{false};
 
-// Videos then show nothing: the one line says why.
-void Report(const std::string& text) { OutputDebugStringA(("vfw: " + text + "\n").c_str()); }
-
 // The function of that name in whichever library defines it.
 template <typename Function>
 bool Resolve(const std::vector<void*>& handles, const char* name, Function* function) {
@@ -38,7 +35,8 @@ bool Resolve(const std::vector<void*>& handles, const char* name, Function* func
       return true;
     }
   }
-  Report(std::string("FFmpeg's libraries have no ") + name + ": no video can play");
+  // Videos then show nothing: the one line says why.
+  PLATFORM_REPORT(std::string("vfw: FFmpeg's libraries have no ") + name + ": no video can play");
   return false;
 }
 
@@ -49,8 +47,8 @@ const FfmpegCalls* Load() {
     handles.push_back(dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!handles.back()) {
       const char* reason = dlerror();
-      Report("FFmpeg's library " + library + " cannot be loaded (" + (reason ? reason : "unknown") +
-             "): no video can play");
+      PLATFORM_REPORT("vfw: FFmpeg's library " + library + " cannot be loaded (" +
+                      (reason ? reason : "unknown") + "): no video can play");
       return nullptr;
     }
   }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "avi_writer.h"
+#include "platform/platform_report.h"
 #include "platform/video/ffmpeg_library.h"
 #include "platform/video/vfw_testing.h"
-#include "platform/window/win32_testing.h"
 #include "temp_folder.h"
 
 namespace {
@@ -286,17 +286,20 @@ TEST_F(FfmpegLoadingTest, OpeningAStreamLoadsIt) {
   EXPECT_EXIT(OpenStream(path), ::testing::ExitedWithCode(0), "");
 }
 
+// The platform layer's reports of the process.
+std::vector<std::string> reports;
+void KeepReport(const char*, int, const char* text) { reports.emplace_back(text); }
+
 // Exits with 0 when FFmpeg loaded from these libraries stays unloaded however
 // often it is asked for and says why in one line holding `named`.
 void LoadFailing(std::vector<std::string> libraries, const std::string& named) {
-  std::vector<std::string> lines;
-  platform::testing::SetDebugOutputSink([&lines](const char* text) { lines.emplace_back(text); });
+  platform::SetReportSink(&KeepReport);
   platform::testing::SetFfmpegLibraries(std::move(libraries));
   for (int ask = 0; ask < 3; ++ask)
     if (platform::vfw::Ffmpeg()) std::exit(1);
   if (platform::testing::FfmpegLoaded()) std::exit(2);
-  if (lines.size() != 1) std::exit(3);
-  std::exit(lines[0].find(named) != std::string::npos ? 0 : 4);
+  if (reports.size() != 1) std::exit(3);
+  std::exit(reports[0].find(named) != std::string::npos ? 0 : 4);
 }
 
 // A library that is missing, or libraries without a function the layer calls.

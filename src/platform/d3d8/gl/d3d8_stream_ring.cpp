@@ -1,11 +1,13 @@
 #include "platform/d3d8/gl/d3d8_stream_ring.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+#include "platform/platform_report.h"
 
 namespace platform::d3d8 {
 namespace {
@@ -49,7 +51,7 @@ bool StreamRing::Grow(size_t size) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
   capacity_ = head_ = 0;
   if (glGetError() != GL_NO_ERROR) {
-    std::fprintf(stderr, "d3d8: no stream buffer of %zu bytes\n", capacity);
+    PLATFORM_REPORT("d3d8: no stream buffer of " + std::to_string(capacity) + " bytes");
     return false;
   }
   capacity_ = capacity;
@@ -91,7 +93,7 @@ bool StreamRing::Put(const void* data, size_t size, size_t* offset) {
   void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(head_), static_cast<GLsizeiptr>(size),
                                   GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
   if (!target) {
-    std::fprintf(stderr, "d3d8: stream buffer cannot be mapped\n");
+    PLATFORM_REPORT("d3d8: stream buffer cannot be mapped");
     return false;
   }
   std::memcpy(target, data, size);

@@ -1,0 +1,44 @@
+#include "platform/platform_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Received {
+  std::string file;
+  int line;
+  std::string text;
+};
+std::vector<Received> received;
+void Keep(const char* sourceFile, int sourceLine, const char* text) { received.push_back({sourceFile, sourceLine, text}); }
+
+// What a report leaves on standard error.
+std::string StandardErrorOf(const std::string& text) {
+  ::testing::internal::CaptureStderr();
+  PLATFORM_REPORT(text);
+  return ::testing::internal::GetCapturedStderr();
+}
+
+TEST(PlatformReportTest, GoesToTheSinkWhileOneIsSetAndToStandardErrorOtherwise) {
+  received.clear();
+  platform::SetReportSink(nullptr);
+  EXPECT_EQ(StandardErrorOf("gdi: before"), "gdi: before\n");
+
+  platform::SetReportSink(&Keep);
+  ::testing::internal::CaptureStderr();
+  PLATFORM_REPORT("vfw: while set"); const int line = __LINE__;
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].text, "vfw: while set");
+  EXPECT_NE(received[0].file.find("platform_report_test.cpp"), std::string::npos);
+  EXPECT_EQ(received[0].line, line) << "the reporting call's own line";
+
+  platform::SetReportSink(nullptr);
+  EXPECT_EQ(StandardErrorOf("d3d8: after"), "d3d8: after\n");
+  EXPECT_EQ(received.size(), 1u);
+}
+
+}  // namespace
