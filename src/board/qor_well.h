@@ -149,7 +149,6 @@ class QORWell : public QORBoardView {
   void DrawWebs();
   int32_t GetTileTotal() const { return tileTotal_; }
   int32_t GetTilesBroken() const { return tilesBroken_; }
-  void AddTileBroken() { ++tilesBroken_; }
   struct FloorBounds {
     int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
   };

@@ -25,8 +25,6 @@ class QORWellSFX : public well::WellSFX {
   static constexpr size_t kParticleSets = 16;
   static constexpr size_t kSimpleSets = 16;
   static constexpr size_t kExplosionSets = 5;
-  // The particle set of power n (1 to 9) is n + kFirstPowerSet - 1.
-  static constexpr size_t kFirstPowerSet = 7;
 
   // Particle sets by role.
   enum Particles : size_t {
