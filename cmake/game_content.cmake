@@ -100,20 +100,22 @@ foreach(source ${language_sources})
   list(APPEND content_outputs ${VANTOR_DATA}/lang/${language}.lang)
 endforeach()
 
-# The generators that write many files run as build steps, each ending in a
-# stamp under content/ in the build folder: CMake runs a step again only when
-# its generator or the generator's input is newer than the stamp, and the
-# generator then remakes only files older than itself (or than their input).
+# The generators that write many files run as build steps (see
+# cmake/content_steps.cmake), each ending in a stamp under content/ in the
+# build folder that lists the files the step made: a step runs again when its
+# generator or the generator's input is newer than the stamp, or when a file
+# it lists is gone, and the generator then remakes only files that are missing
+# or older than itself (or than their input).
+include(${CMAKE_CURRENT_LIST_DIR}/content_steps.cmake)
 set(VANTOR_STAMPS ${CMAKE_BINARY_DIR}/content)
 file(MAKE_DIRECTORY ${VANTOR_STAMPS})
 
 # The sounds, synthesised.
-add_custom_command(OUTPUT ${VANTOR_STAMPS}/sounds.stamp
-  COMMAND ${VANTOR_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_sounds.py ${VANTOR_DATA}/sounds
-  COMMAND ${CMAKE_COMMAND} -E touch ${VANTOR_STAMPS}/sounds.stamp
+vantor_content_step(STAMP ${VANTOR_STAMPS}/sounds.stamp LIST ${VANTOR_STAMPS}/sounds.list
+  COMMAND ${VANTOR_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_sounds.py --list ${VANTOR_STAMPS}/sounds.list
+          ${VANTOR_DATA}/sounds
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_sounds.py
-  COMMENT "Making the sounds"
-  VERBATIM)
+  COMMENT "Making the sounds")
 list(APPEND content_outputs ${VANTOR_STAMPS}/sounds.stamp)
 
 # The images of the sprite sets and panels, drawn by ImageMagick: the
@@ -121,26 +123,24 @@ list(APPEND content_outputs ${VANTOR_STAMPS}/sounds.stamp)
 file(GLOB image_parts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/images/*.sh)
 foreach(part ${CMAKE_SOURCE_DIR}/tools/make_images.sh ${image_parts})
   get_filename_component(part_name ${part} NAME_WE)
-  add_custom_command(OUTPUT ${VANTOR_STAMPS}/images_${part_name}.stamp
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/make_images.sh ${VANTOR_CONVERT} ${VANTOR_DATA} ${part}
-    COMMAND ${CMAKE_COMMAND} -E touch ${VANTOR_STAMPS}/images_${part_name}.stamp
+  set(stamp ${VANTOR_STAMPS}/images_${part_name})
+  vantor_content_step(STAMP ${stamp}.stamp LIST ${stamp}.list
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/make_images.sh ${VANTOR_CONVERT} ${VANTOR_DATA} ${part} ${stamp}.list
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_images.sh ${part}
-    COMMENT "Drawing the pictures of ${part_name}"
-    VERBATIM)
-  list(APPEND content_outputs ${VANTOR_STAMPS}/images_${part_name}.stamp)
+    COMMENT "Drawing the pictures of ${part_name}")
+  list(APPEND content_outputs ${stamp}.stamp)
 endforeach()
 
 # The levels written from their text maps (tools/levels/), and their entries
 # in the level data below the hand-written ones. The maps' folder is an input
 # too: a map added or removed changes the level data.
 file(GLOB level_maps CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/levels/*.map)
-add_custom_command(OUTPUT ${VANTOR_STAMPS}/levels.stamp
-  COMMAND ${VANTOR_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_levels.py ${CMAKE_SOURCE_DIR}/tools/levels
-          ${VANTOR_DATA}/level
-  COMMAND ${CMAKE_COMMAND} -E touch ${VANTOR_STAMPS}/levels.stamp
+vantor_content_step(STAMP ${VANTOR_STAMPS}/levels.stamp LIST ${VANTOR_STAMPS}/levels.list
+  COMMAND ${VANTOR_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_levels.py --list ${VANTOR_STAMPS}/levels.list
+          ${CMAKE_SOURCE_DIR}/tools/levels ${VANTOR_DATA}/level
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_levels.py ${CMAKE_SOURCE_DIR}/tools/levels ${level_maps}
-  COMMENT "Writing the levels"
-  VERBATIM)
+  COMMENT "Writing the levels")
 list(APPEND content_outputs ${VANTOR_STAMPS}/levels.stamp)
 
 add_custom_target(game_content ALL DEPENDS ${content_outputs})
+vantor_content_check(game_content ${VANTOR_STAMPS})

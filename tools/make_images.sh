@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the game's images with ImageMagick into the data folder:
 #
-#     make_images.sh CONVERT DATA_FOLDER [PART]
+#     make_images.sh CONVERT DATA_FOLDER [PART [LIST]]
 #
 # Animation strips hold their frames side by side, as the sprite sets read
 # them. The board's sheets are drawn by the parts in tools/images/, one file
@@ -9,11 +9,15 @@
 # part to draw: this script itself (its own pictures) or a file of
 # tools/images/; the build draws each part as a step of its own, run again
 # only when the part or this script has changed. An image newer than the
-# script that draws it is kept.
+# script that draws it is kept. LIST, when given, receives the path of every
+# image the run draws or keeps, one a line: the build finds there what to
+# make again when one is gone.
 set -euo pipefail
 convert=$1
 data=$2
 only=${3:-}
+list=${4:-}
+if [[ -n "$list" ]]; then : >"$list"; fi
 script=${BASH_SOURCE[0]}
 # The file whose age an image is held against: this script, or the part
 # being sourced when that part is newer.
@@ -23,6 +27,7 @@ drawer=$script
 draw() {
   local out="$data/$1"
   shift
+  if [[ -n "$list" ]]; then echo "$out" >>"$list"; fi
   [[ "$out" -nt "$script" && "$out" -nt "$drawer" ]] && return 0
   mkdir -p "$(dirname "$out")"
   # JPEG for pictures named so, PNG with alpha for the rest.

@@ -225,6 +225,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("maps", help="the folder of the text maps")
     parser.add_argument("levels", help="the folder the levels go to (data/level)")
+    parser.add_argument("--list", help="the file to list the written files' paths in, once all are there")
     args = parser.parse_args()
     names = sorted(f[:-4] for f in os.listdir(args.maps) if f.endswith(".map"))
     entries = []
@@ -246,6 +247,10 @@ def main():
             text = f.read()
     if updated != text:
         write(data_path, updated)
+    if args.list:
+        paths = [os.path.join(args.levels, name + ".lua") for name in names] + [data_path]
+        with open(args.list, "w", encoding="utf-8") as f:
+            f.write("".join(path + "\n" for path in paths))
 
 
 DATA_HEADER = """-- What each level of the game looks like and how long it lasts: one table per

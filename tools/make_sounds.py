@@ -3,10 +3,11 @@
 sound in Ogg Vorbis), the title theme (Ogg Vorbis, through oggenc) and the
 music module with its segments (a four-channel "M.K." module).
 
-    make_sounds.py [--quick] FOLDER
+    make_sounds.py [--quick] [--list LIST] FOLDER
 
 A file newer than this script is kept, so a warm run does nothing. --quick
-renders two bars of the theme only, for tests.
+renders two bars of the theme only, for tests. --list writes the path of
+every file the run makes or keeps into LIST, one a line, once all are there.
 """
 import argparse
 import array
@@ -686,12 +687,15 @@ def outputs(quick):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="render two bars of the theme only")
+    parser.add_argument("--list", help="the file to list the sounds' paths in")
     parser.add_argument("folder")
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     made_at = os.path.getmtime(__file__)
+    paths = []
     for name, write in outputs(args.quick).items():
         path = os.path.join(args.folder, name)
+        paths.append(path)
         if os.path.exists(path) and os.path.getmtime(path) > made_at:
             continue
         # Written aside and renamed, so an interrupted run leaves no stale file
@@ -700,6 +704,9 @@ def main():
         partial = "%s.%d.part" % (path, os.getpid())
         write(partial)
         os.replace(partial, path)
+    if args.list:
+        with open(args.list, "w", encoding="utf-8") as f:
+            f.write("".join(path + "\n" for path in paths))
     return 0
 
 
