@@ -16,6 +16,7 @@
 #include "render/fonts/font_manager.h"
 #include "temp_folder.h"
 #include "ui/widgets/kinds/ui_check_box.h"
+#include "ui/widgets/kinds/ui_drop_down.h"
 #include "ui/widgets/ui_text.h"
 #include "well/block_names.h"
 
@@ -279,22 +280,16 @@ TEST_F(TourTest, ANewLevelsColourTicksAreWhatItPlaysAndSaves) {
   Settle();
 }
 
-// A level loaded by the editor's Load button: its colour boxes are ticked as
-// the level plays its colours, with every colour its file switches on, and a
-// tick more keeps them; and it holds the walkers its file holds, no other.
+// A level loaded by the editor's Load button, or by the scripts' LoadWell
+// into the board in hand: its colour boxes are ticked as the level plays its
+// colours, with every colour its file switches on, and a tick more keeps
+// them; and it holds the walkers its file holds, none of the rival placed
+// on the board before.
 TEST_F(TourTest, TheEditorsLoadShowsTheFilesColoursAndWalkersOnly) {
   LogCapture log;
   Lua("dofile('scripts/console.lua')");
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
   Tick(0.2f);
-  // A rival placed on the board before the load.
-  Lua("GetGame():SetEditorCurrentTile('Tile_Normal_Sand1')");
-  const math::Vec2 cell = game_->GetBoard()->CellToScreen(4, 4) + math::Vec2(0.02f, 0.03f);
-  ClickAt(cell);
-  Lua("GetGame():SetEditorCurrentWalker('shady')");
-  ClickAt(cell);
-  ASSERT_FALSE(game_->GetBoard()->GetWalkers().empty());
-
   TempFolder folder;
   const struct {
     const char* name;
@@ -312,46 +307,66 @@ TEST_F(TourTest, TheEditorsLoadShowsTheFilesColoursAndWalkersOnly) {
        "Spiders = { { ID = 1, X = 3, Y = 2, Dir = 1 } }\n",
        {"red", "violet", "yellow"}, 1},
   };
-  for (const auto& file : files) {
-    SCOPED_TRACE(file.name);
-    const std::string path = (folder.Path() / file.name).string();
-    std::ofstream(path) << file.text;
-    platform::testing::SetFileDialogAnswerer([&](const platform::testing::FileDialogRequest&, std::string& chosen) {
-      chosen = path;
-      return true;
-    });
-    Lua("EditorLoad()");
-    platform::testing::SetFileDialogAnswerer(nullptr);
-    Settle();
-    Tick(0.2f);
-    QORWell* board = game_->GetBoard();
-    ASSERT_TRUE(board && board->IsEditorWell());
-    EXPECT_EQ(board->GetWalkers().size(), file.walkers);
-    for (const QORWalker* walker : board->GetWalkers()) {
-      EXPECT_EQ(walker->GetCell().x, 3);
-      EXPECT_EQ(walker->GetCell().y, 2);
-    }
-    // One colour more, ticked on the panel as a designer ticks it.
-    std::set<std::string> colours = file.colours;
-    colours.insert("black");
-    auto* black = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", "check_black"));
-    ASSERT_NE(black, nullptr);
-    for (const auto& wanted : {file.colours, colours}) {
-      for (int32_t colour = 0; colour < QORWell::kColorCount; ++colour) {
-        const std::string name = well::ColorToName(colour);
-        // What the level plays with: the file's colours, and the five
-        // standard ones for a level the level data does not list.
-        const bool on = board->GetColorWeights().weights[colour] > 0.0f;
-        if (wanted.count(name)) {
-          EXPECT_TRUE(on) << name;
-        }
-        auto* box = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", ("check_" + name).c_str()));
-        ASSERT_NE(box, nullptr) << name;
-        EXPECT_EQ(box->IsChecked(), on) << name;
-        EXPECT_EQ(game_->GetColorSwitches()[colour] != 0, on) << name;
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> load;
+  } ways[] = {
+      {"Load button",
+       [this](const std::string& path) {
+         platform::testing::SetFileDialogAnswerer(
+             [&](const platform::testing::FileDialogRequest&, std::string& chosen) {
+               chosen = path;
+               return true;
+             });
+         Lua("EditorLoad()");
+         platform::testing::SetFileDialogAnswerer(nullptr);
+         Settle();
+       }},
+      {"LoadWell", [this](const std::string& path) { Lua("GetGame():LoadWell('" + path + "')"); }},
+  };
+  for (const auto& way : ways) {
+    for (const auto& file : files) {
+      SCOPED_TRACE(std::string(way.name) + ": " + file.name);
+      // A rival placed on the board before the load.
+      Lua("GetGame():SetEditorCurrentTile('Tile_Normal_Sand1')");
+      const math::Vec2 cell = game_->GetBoard()->CellToScreen(4, 4) + math::Vec2(0.02f, 0.03f);
+      ClickAt(cell);
+      Lua("GetGame():SetEditorCurrentWalker('shady')");
+      ClickAt(cell);
+      ASSERT_FALSE(game_->GetBoard()->GetWalkers().empty());
+      const std::string path = (folder.Path() / file.name).string();
+      std::ofstream(path) << file.text;
+      way.load(path);
+      Tick(0.2f);
+      QORWell* board = game_->GetBoard();
+      ASSERT_TRUE(board && board->IsEditorWell());
+      EXPECT_EQ(board->GetWalkers().size(), file.walkers);
+      for (const QORWalker* walker : board->GetWalkers()) {
+        EXPECT_EQ(walker->GetCell().x, 3);
+        EXPECT_EQ(walker->GetCell().y, 2);
       }
-      black->SetChecked(true);
-      Lua("EditorColourChecked('black')");
+      // One colour more, ticked on the panel as a designer ticks it.
+      std::set<std::string> colours = file.colours;
+      colours.insert("black");
+      auto* black = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", "check_black"));
+      ASSERT_NE(black, nullptr);
+      for (const auto& wanted : {file.colours, colours}) {
+        for (int32_t colour = 0; colour < QORWell::kColorCount; ++colour) {
+          const std::string name = well::ColorToName(colour);
+          // What the level plays with: the file's colours, and the five
+          // standard ones for a level the level data does not list.
+          const bool on = board->GetColorWeights().weights[colour] > 0.0f;
+          if (wanted.count(name)) {
+            EXPECT_TRUE(on) << name;
+          }
+          auto* box = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", ("check_" + name).c_str()));
+          ASSERT_NE(box, nullptr) << name;
+          EXPECT_EQ(box->IsChecked(), on) << name;
+          EXPECT_EQ(game_->GetColorSwitches()[colour] != 0, on) << name;
+        }
+        black->SetChecked(true);
+        Lua("EditorColourChecked('black')");
+      }
     }
   }
   ExpectCleanLog("editor load");
@@ -361,7 +376,8 @@ TEST_F(TourTest, TheEditorsLoadShowsTheFilesColoursAndWalkersOnly) {
 
 // The mode list, opened, hangs over the tool panel below the editor's main
 // panel, its frame past the panel's edge: no panel shown in that column is
-// drawn in front of it.
+// drawn in front of it; and each of its rows is tall enough for its entry,
+// descenders and underscores included.
 TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
   Lua("dofile('scripts/console.lua')");
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
@@ -382,6 +398,17 @@ TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
     const bool apart = max.x <= top.x || bottom.x <= min.x || max.y <= top.y || bottom.y <= min.y;
     EXPECT_TRUE(apart) << panel->GetName() << " covers the mode list";
   });
+  auto* list = dynamic_cast<ui::UIDropDown*>(modes);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetOptionCount(), 4u);
+  Font* font = GetFontManager()->Find(modes->GetFont());
+  ASSERT_NE(font, nullptr) << modes->GetFont();
+  for (size_t i = 0; i < list->GetOptionCount(); ++i) {
+    const ui::UIText& option = list->GetOption(i);
+    math::Vec2 at = modes->GetPosition(), inked;
+    font->GetTextRectW(option.GetDisplayed(), {10.0f, 10.0f}, at, inked, ui::UIText::kNoJustification);
+    EXPECT_LE(inked.y, modes->GetSize().y - option.border.y * 2.0f) << "option " << i;
+  }
   Lua("EditorBack()");
   Settle();
 }
