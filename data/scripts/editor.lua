@@ -24,9 +24,27 @@ end
 
 -- A held button repeats the press, so that a drag paints every cell it
 -- crosses and a press the board could not take yet is taken as soon as it
--- can. The box on the grid panel shows it and switches it off; the choice
--- holds for the boards loaded after.
+-- can. The box on the grid panel switches it off; the choice holds for the
+-- boards loaded after.
 EditorRepeats = EditorRepeats ~= false
+
+-- The box shows whether a held button repeats now: the playing state stops
+-- the repeat in barrier mode, so that one press sets one point. It runs
+-- this when it does.
+function EditorRepeatChanged()
+	local box = EditorWidget("editor_12", "repeat", "GetCheckBoxByName")
+	if box then box:SetChecked(GetGame():GetAutoTrigger()) end
+end
+
+-- The designer's choice in force again.
+local function ApplyRepeat()
+	GetGame():SetAutoTrigger(EditorRepeats)
+	EditorRepeatChanged()
+end
+
+-- The board runs this when a tool is chosen and when barrier mode starts
+-- or ends, so that a repeat stopped for a barrier comes back.
+EditorToolChanged = ApplyRepeat
 
 -- The playing state was entered with the editor's board. The main panel
 -- goes in front of the tool panels below it, so that its open mode list
@@ -36,9 +54,7 @@ function EditorStart()
 	ShowToolPanel(FIRST_TOOL)
 	local main = GetUIMan():GetPanel("editor")
 	if main then GetUIMan():PushPanelToFront(main) end
-	GetGame():SetAutoTrigger(EditorRepeats)
-	local box = EditorWidget("editor_12", "repeat", "GetCheckBoxByName")
-	if box then box:SetChecked(EditorRepeats) end
+	ApplyRepeat()
 end
 
 -- Keys 1 to 12 show the tool panels in their order.
@@ -65,7 +81,7 @@ function EditorRepeatChecked()
 	local box = EditorWidget("editor_12", "repeat", "GetCheckBoxByName")
 	if not box then return end
 	EditorRepeats = box:IsChecked()
-	GetGame():SetAutoTrigger(EditorRepeats)
+	ApplyRepeat()
 end
 
 function EditorSave()
@@ -82,9 +98,10 @@ function EditorLoad()
 	JumpState("game")
 end
 
--- The colours the shipped rooms play with: a new level starts with these
--- switched on and every other colour off.
-EditorColours = { "blue", "green", "red", "yellow", "violet", "orange" }
+-- A new level starts with these colours switched on and every other colour
+-- off: the shipped rooms' colours, and purple, which with blue, green, red
+-- and yellow every level that the level data does not list plays.
+EditorColours = { "blue", "green", "red", "yellow", "purple", "violet", "orange" }
 -- The colours that have a switch, in their order.
 local SWITCHED_COLOURS = {
 	"blue", "green", "red", "yellow", "purple", "black", "turqoise", "orange", "pink", "violet", "cyan", "white",

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 #include "board/blocks/qor_block.h"
 #include "board/blocks/qor_well_mode.h"
@@ -137,9 +138,21 @@ void QOREditorWell::DropInHand() {
   decorationInHand_ = nullptr;
 }
 
+// The scripts put the designer's held-button repeat back in force, which the
+// playing state stops in barrier mode.
+void QOREditorWell::ToolChanged() {
+  if (console::Console* console = GetConsole()) console->Do("EditorToolChanged()");
+}
+
 void QOREditorWell::SetCurrentBlock(const std::string& name) {
   blockName_ = name;
+  TakeBlockInHand();
+  ToolChanged();
+}
+
+void QOREditorWell::TakeBlockInHand() {
   DropInHand();
+  const std::string& name = blockName_;
   const int32_t h = static_cast<int32_t>(height_);
   if (name.find("qor_milestone") != std::string::npos) {
     char numbered[64];
@@ -157,6 +170,7 @@ void QOREditorWell::SetCurrentDecoration(const std::string& image) {
   DropInHand();
   decorationInHand_ = new well::Decoration(this);
   decorationInHand_->SetImage(image);
+  ToolChanged();
 }
 
 void QOREditorWell::SetCurrentTile(const std::string& name) {
@@ -164,6 +178,7 @@ void QOREditorWell::SetCurrentTile(const std::string& name) {
   tileInHand_ = std::make_unique<ui::UISprite>();
   tileInHand_->Setup(name, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
   tileName_ = name;
+  ToolChanged();
 }
 
 void QOREditorWell::SetCurrentWalker(const std::string& name) {
@@ -174,6 +189,7 @@ void QOREditorWell::SetCurrentWalker(const std::string& name) {
     } else {
       DropInHand();
       rivalInHand_ = true;
+      ToolChanged();
     }
     return;
   }
@@ -364,7 +380,7 @@ void QOREditorWell::OnLeftClick(const math::Vec2& point) {
   } else if (decorationInHand_) {
     PlaceDecorationInHand(point);
   } else if (tileInHand_) {
-    if (QORTile* tile = GetTile(cell.x, cell.y)) PaintTile(*tile);
+    PaintStroke(cell);
   } else if (blockInHand_) {
     PlaceBlockInHand(cell);
   } else {
@@ -383,6 +399,35 @@ void QOREditorWell::PlaceDecorationInHand(const math::Vec2& point) {
   decorationInHand_->SetImage(placed->GetImageName());
   decorationInHand_->SetRotation(placed->GetRotation());
   decorationInHand_->SetLayer(std::max(0, placed->GetLayer()));
+}
+
+// A held button paints once a frame; when frames come slowly the pointer
+// has crossed several cells since. Every cell on the way from the last one
+// painted is painted, stepping to the neighbour whose border the line
+// crosses first, as the pointer itself passes through cells.
+void QOREditorWell::PaintStroke(const well::Cell& to) {
+  well::Cell at = strokeStarted_ ? strokeCell_ : to;
+  strokeCell_ = to;
+  strokeStarted_ = true;
+  const int32_t columns = std::abs(to.x - at.x);
+  const int32_t rows = std::abs(to.y - at.y);
+  const int32_t stepX = to.x < at.x ? -1 : 1;
+  const int32_t stepY = to.y < at.y ? -1 : 1;
+  int32_t column = 0;
+  int32_t row = 0;
+  for (;;) {
+    if (QORTile* tile = GetTile(at.x, at.y)) PaintTile(*tile);
+    if (column == columns && row == rows) return;
+    // The line leaves the cell through a side when the next column border
+    // lies nearer along it than the next row border.
+    if (row == rows || (column < columns && (2 * column + 1) * rows < (2 * row + 1) * columns)) {
+      at.x += stepX;
+      ++column;
+    } else {
+      at.y += stepY;
+      ++row;
+    }
+  }
 }
 
 void QOREditorWell::PaintTile(QORTile& tile) {
@@ -432,7 +477,7 @@ void QOREditorWell::PlaceBlockInHand(const well::Cell& cell) {
   blockInHand_ = nullptr;
   placed->SetTint(kOpaque);
   PlaceBlock(placed, cell.x, cell.y, -1.0f);
-  SetCurrentBlock(blockName_);
+  TakeBlockInHand();
 }
 
 bool QOREditorWell::RemoveBarrierAt(const math::Vec2& point) {
@@ -518,6 +563,7 @@ void QOREditorWell::OnKey(const input::KeyState* key) {
     case kKeyC:
       barrierMode_ = 1;
       barrierStarted_ = 0;
+      ToolChanged();
       break;
     case kKeySpace:
       delete blockInHand_;
@@ -526,6 +572,7 @@ void QOREditorWell::OnKey(const input::KeyState* key) {
       delete decorationInHand_;
       decorationInHand_ = nullptr;
       barrierMode_ = 0;
+      ToolChanged();
       break;
     case DIK_UP:
     case DIK_DOWN:

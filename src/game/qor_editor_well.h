@@ -77,6 +77,9 @@ class QOREditorWell : public QORWell {
   bool HasTileInHand() const { return tileInHand_ != nullptr; }
   int32_t GetFrameX() const { return frameX_; }
   int32_t GetFrameY() const { return frameY_; }
+  // A new press: the floor tool's next paint starts a stroke of its own
+  // instead of going on from the cell it painted last.
+  void BeginStroke() { strokeStarted_ = false; }
   // The decoration in hand turns a quarter forward (steps > 0) or back.
   void TurnDecorationInHand(int32_t steps);
   // Where the temporary level lives: the system's temporary folder.
@@ -84,9 +87,13 @@ class QOREditorWell : public QORWell {
 
  private:
   void DropInHand();
+  // A new block of the block tool's name in hand, off the board.
+  void TakeBlockInHand();
+  void ToolChanged();
   void ReloadTemporary(const std::string& path);
   void PlaceBlockInHand(const well::Cell& cell);
   void PaintTile(QORTile& tile);
+  void PaintStroke(const well::Cell& to);
   void PlaceDecorationInHand(const math::Vec2& point);
   void MoveDecorationInHand(const math::Vec2& point);
   void RemakeRivalInHand(const well::Cell& cell);
@@ -109,6 +116,9 @@ class QOREditorWell : public QORWell {
   std::unique_ptr<ui::UISprite> tileInHand_;
   well::Decoration* decorationInHand_ = nullptr;
   std::string decorationImage_;
+  // The cell the held floor tool painted last.
+  well::Cell strokeCell_;
+  bool strokeStarted_ = false;
   uint8_t snap_ = 0;
   uint8_t barrierMode_ = 0;
   math::Vec2 barrierStart_;

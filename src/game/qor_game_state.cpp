@@ -151,14 +151,20 @@ void QORGameState::OnKeyDown(const input::KeyState* key) {
 // The board decides where a press goes; a press on an image of the UI
 // stays with the UI unless the board's goal map lies over it.
 void QORGameState::OnMouseDown(const input::MouseButton* button, const math::Vec2* point) {
+  if (QOREditorWell* editor = GetEditor()) editor->BeginStroke();
+  PressBoard(*button, *point);
+}
+
+void QORGameState::PressBoard(const input::MouseButton& button, const math::Vec2& point) {
   if (!TakesInput() || !board_) return;
   BoardCall call(*this);
-  board_->OnMousePress(button->index, *point, GetUIMan()->HitTest(*point));
+  board_->OnMousePress(button.index, point, GetUIMan()->HitTest(point));
 }
 
 // A held button steers the player's scarab on the race board, and repeats
 // the press on the editor's board while auto-trigger is on; barrier mode
-// turns auto-trigger off, so that one press sets one point.
+// turns auto-trigger off, so that one press sets one point, and the
+// editor's scripts show it.
 void QORGameState::OnMouseHeld(const input::MouseButton* button, const math::Vec2* point) {
   if (QORRaceWell* race = TakesInput() ? GetRace() : nullptr) {
     BoardCall call(*this);
@@ -169,9 +175,10 @@ void QORGameState::OnMouseHeld(const input::MouseButton* button, const math::Vec
   if (!editor || !autoTrigger_) return;
   if (editor->IsBarrierMode()) {
     autoTrigger_ = false;
+    GetConsole()->Do("EditorRepeatChanged()");
     return;
   }
-  OnMouseDown(button, point);
+  PressBoard(*button, *point);
 }
 
 void QORGameState::OnMouseWheel(int32_t delta, const math::Vec2*) {
@@ -354,6 +361,17 @@ void QORGameState::SetEditorColor(const std::string& colourName, bool on) {
   if (colour < 0 || colour >= kColorSwitchCount) return;
   colorSwitches_[colour] = on ? 1 : 0;
   if (board_) board_->SetColors(colorSwitches_);
+}
+
+// Switching the mode loads the layout again, and a level the level data does
+// not list plays the standard colours too: the boxes show them, and the
+// switches a tick applies start from the boxes.
+void QORGameState::SetEditorMode(const std::string& name) {
+  QOREditorWell* editor = GetEditor();
+  if (!editor) return;
+  BoardCall call(*this);
+  editor->SetMode(name);
+  ReadHudColorSwitches();
 }
 
 void QORGameState::SetEditorSize(int width, int height) {

@@ -102,6 +102,8 @@ class QORGameState : public gameflow::GameState, public input::KeyListener, publ
   // not know), then all of them applied to the board.
   void SetEditorColor(const std::string& colourName, bool on);
   void SetEditorSize(int width, int height);
+  // The editor board's mode; nothing on another board.
+  void SetEditorMode(const std::string& name);
   void SetAutoTrigger(bool on) { autoTrigger_ = on; }
   bool GetAutoTrigger() const { return autoTrigger_; }
 
@@ -141,6 +143,8 @@ class QORGameState : public gameflow::GameState, public input::KeyListener, publ
   bool LoadBoard(std::unique_ptr<QORWell> board, const std::string& path, SwitchesRead switches);
   void ReportLoaded(bool loaded) const;
   void ApplyGameState();
+  // The press goes to the board, which decides whether the UI has it.
+  void PressBoard(const input::MouseButton& button, const math::Vec2& point);
   // The colour switches the board's HUD keeps, into the state's.
   void ReadHudColorSwitches();
   void Render2D();

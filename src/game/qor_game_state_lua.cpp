@@ -74,7 +74,7 @@ void QORGameState::RegisterLua(LuaPlus::LuaState* state) {
           .def("SetEditorCurrentDecoration", &LuaEditorName<&QOREditorWell::SetCurrentDecoration>)
           .def("SetEditorCurrentBlock", &LuaEditorName<&QOREditorWell::SetCurrentBlock>)
           .def("SetEditorCurrentColor", &LuaEditorName<&QOREditorWell::SetCurrentColor>)
-          .def("SetEditorCurrentMode", &LuaEditorName<&QOREditorWell::SetMode>)
+          .def("SetEditorCurrentMode", &QORGameState::SetEditorMode)
           .def("SetEditorCurrentWalker", &LuaEditorName<&QOREditorWell::SetCurrentWalker>)
           .def("SetupGrid", &LuaSetupGrid)
           .def("TriggerSpecial", script::IntsFromLua<&QORGameState::TriggerSpecial>)

@@ -1,5 +1,9 @@
 // The level editor opened from the title as a player opens it: its colour
 // panel, its drag, its Load and its mode list.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "render/fonts/font_manager.h"
 #include "temp_folder.h"
 #include "ui/widgets/kinds/ui_check_box.h"
+#include "ui/widgets/kinds/ui_drop_down.h"
 #include "ui/widgets/ui_text.h"
 #include "well/block_names.h"
 
@@ -45,9 +50,13 @@ std::set<std::string> ShippedColours() {
   return colours;
 }
 
-// The title's Editor: a new level plays with the shipped rooms' colours
-// only, ticked so on the colour panel, whose every name fits its own box on
-// one line and no two of whose boxes overlap.
+// Blue, green, red, yellow and purple: every level the level data does not
+// list plays them, whatever its file says.
+constexpr int32_t kStandardColours = 5;
+
+// The title's Editor: a new level plays with the shipped rooms' colours and
+// the standard ones only, ticked so on the colour panel, whose every name
+// fits its own box on one line and no two of whose boxes overlap.
 TEST_F(TourTest, TheEditorStartsWithTheShippedRoomsColoursUnderLegibleLabels) {
   LogCapture log;
   Lua("dofile('scripts/console.lua')");
@@ -64,7 +73,7 @@ TEST_F(TourTest, TheEditorStartsWithTheShippedRoomsColoursUnderLegibleLabels) {
   int labels = 0;
   for (int32_t colour = 0; colour < QORWell::kColorCount; ++colour) {
     const std::string name = well::ColorToName(colour);
-    const bool used = shipped.count(name) > 0;
+    const bool used = shipped.count(name) > 0 || colour < kStandardColours;
     EXPECT_EQ(board->GetColorWeights().weights[colour] > 0.0f, used) << name;
     auto* box = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", ("check_" + name).c_str()));
     ASSERT_NE(box, nullptr) << name;
@@ -100,61 +109,187 @@ TEST_F(TourTest, TheEditorStartsWithTheShippedRoomsColoursUnderLegibleLabels) {
   Settle();
 }
 
+// A press held from the first cell to the last, as the mouse device reports
+// each frame: the move, the drag, then the button; `cells` of a cell a frame.
+void HeldDrag(QORGameState& game, well::Cell first, well::Cell last, float cells, std::function<void()> frame) {
+  QORWell* board = game.GetBoard();
+  const math::Vec2 half = board->GetCellSize() * 0.5f;
+  const math::Vec2 start = board->CellToScreen(first.x, first.y) + half;
+  const math::Vec2 end = board->CellToScreen(last.x, last.y) + half;
+  const input::MouseButton left = input_testing::Button(0);
+  math::Vec2 at = start;
+  game.OnMouseMove(&at, &at);
+  game.OnMouseDown(&left, &at);
+  game.OnMouseHeld(&left, &at);
+  const float length = std::max(std::abs(last.x - first.x), std::abs(last.y - first.y));
+  const int frames = static_cast<int>(std::ceil(length / cells));
+  for (int i = 1; i <= frames; ++i) {
+    math::Vec2 next = start + (end - start) * (static_cast<float>(i) / static_cast<float>(frames));
+    game.OnMouseMove(&at, &next);
+    game.OnMouseDrag(&start, &next);
+    at = next;
+    const input::MouseButton held = input_testing::Button(0, true);
+    game.OnMouseHeld(&held, &at);
+    frame();
+  }
+}
+
 // The editor as its panels set it up: the held button repeats the press, so
 // that a drag with the floor tool paints every cell it crosses, and no cell
-// beside the way.
+// beside the way, however far the pointer goes between two frames; a new
+// press starts a stroke of its own.
 TEST_F(TourTest, TheEditorsDragPaintsEveryCellItCrosses) {
   Lua("dofile('scripts/console.lua')");
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
   Tick(0.2f);
   QORWell* board = game_->GetBoard();
   Lua("GetGame():SetEditorCurrentTile('Tile_Normal_Gold')");
-  constexpr int32_t kRow = 8, kFirst = 3, kLast = 12;
-  const math::Vec2 half = board->GetCellSize() * 0.5f;
-  const math::Vec2 start = board->CellToScreen(kFirst, kRow) + half;
-  const math::Vec2 end = board->CellToScreen(kLast, kRow) + half;
-  // As the mouse device reports a frame: the move, the drag, then the button.
-  const input::MouseButton left = input_testing::Button(0);
-  math::Vec2 at = start;
-  game_->OnMouseMove(&at, &at);
-  game_->OnMouseDown(&left, &at);
-  game_->OnMouseHeld(&left, &at);
-  // A third of a cell a frame.
-  const math::Vec2 step(board->GetCellSize().x / 3.0f, 0.0f);
-  while (at.x < end.x) {
-    math::Vec2 next = at + step;
-    game_->OnMouseMove(&at, &next);
-    game_->OnMouseDrag(&start, &next);
-    at = next;
-    const input::MouseButton held = input_testing::Button(0, true);
-    game_->OnMouseHeld(&held, &at);
-    Tick(0.05f);
+  const struct {
+    const char* name;
+    well::Cell first, last;
+    float cells;  // a frame
+  } drags[] = {
+      {"a third of a cell a frame", {3, 8}, {12, 8}, 1.0f / 3.0f},
+      {"slow frames along a row", {2, 5}, {13, 5}, 2.5f},
+      {"slow frames back along a row", {13, 5}, {1, 5}, 4.0f},
+      {"slow frames up a column", {6, 11}, {6, 1}, 3.0f},
+  };
+  for (const auto& drag : drags) {
+    SCOPED_TRACE(drag.name);
+    const well::Cell low{std::min(drag.first.x, drag.last.x), std::min(drag.first.y, drag.last.y)};
+    const well::Cell high{std::max(drag.first.x, drag.last.x), std::max(drag.first.y, drag.last.y)};
+    // Sand around the way, left from the drags before.
+    for (int32_t x = low.x - 1; x <= high.x + 1; ++x) {
+      for (int32_t y = low.y - 1; y <= high.y + 1; ++y) board->GetTile(x, y)->type = kTileSand;
+    }
+    HeldDrag(*game_, drag.first, drag.last, drag.cells, [this] { Tick(0.05f); });
+    for (int32_t x = low.x - 1; x <= high.x + 1; ++x) {
+      for (int32_t y = low.y - 1; y <= high.y + 1; ++y) {
+        const bool crossed = x >= low.x && x <= high.x && y >= low.y && y <= high.y;
+        EXPECT_EQ(board->GetTile(x, y)->type == kTileGold, crossed) << "cell " << x << ", " << y;
+      }
+    }
   }
-  for (int32_t x = kFirst - 1; x <= kLast + 1; ++x) {
-    const bool crossed = x >= kFirst && x <= kLast;
-    EXPECT_EQ(board->GetTile(x, kRow)->type == kTileGold, crossed) << "cell " << x;
-    EXPECT_NE(board->GetTile(x, kRow + 1)->type, kTileGold) << "below " << x;
+  // Two presses, each held still: the cells between stay as they were.
+  for (int32_t x = 2; x <= 9; ++x) board->GetTile(x, 10)->type = kTileSand;
+  for (int32_t x : {2, 9}) HeldDrag(*game_, {x, 10}, {x, 10}, 1.0f, [this] { Tick(0.05f); });
+  for (int32_t x = 2; x <= 9; ++x) EXPECT_EQ(board->GetTile(x, 10)->type == kTileGold, x == 2 || x == 9) << x;
+  Lua("EditorBack()");
+  Settle();
+}
+
+// The repeat stops for barrier mode, one point a press, and its box says
+// so; it comes back, ticked, once barrier mode ends or a tool is chosen,
+// and a drag then paints every cell again. Unticked, the choice holds for
+// the next board the editor opens.
+TEST_F(TourTest, TheEditorsRepeatComesBackAfterABarrierAndItsBoxShowsIt) {
+  Lua("dofile('scripts/console.lua')");
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  Tick(0.2f);
+  auto* box = dynamic_cast<ui::UICheckBox*>(Widget("editor_12", "repeat"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(game_->GetAutoTrigger());
+  EXPECT_TRUE(box->IsChecked());
+  constexpr int kKeyC = 46, kKeySpace = 57, kKeyA = 30;
+  const struct {
+    const char* name;
+    std::function<void()> end;
+  } ends[] = {
+      {"Space", [this] { input_testing::PressKey(*game_, kKeySpace); }},
+      {"a floor tool", [this] { Lua("GetGame():SetEditorCurrentTile('Tile_Normal_Gold')"); }},
+      {"the rival's key", [this] { input_testing::PressKey(*game_, kKeyA); }},
+  };
+  int32_t row = 2;
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    input_testing::PressKey(*game_, kKeyC);
+    HeldDrag(*game_, {5, 5}, {5, 5}, 1.0f, [] {});
+    EXPECT_FALSE(game_->GetAutoTrigger());
+    EXPECT_FALSE(box->IsChecked());
+    end.end();
+    EXPECT_TRUE(game_->GetAutoTrigger());
+    EXPECT_TRUE(box->IsChecked());
+    input_testing::PressKey(*game_, kKeySpace);
+    Lua("GetGame():SetEditorCurrentTile('Tile_Normal_Gold')");
+    HeldDrag(*game_, {3, row}, {9, row}, 0.5f, [this] { Tick(0.05f); });
+    for (int32_t x = 3; x <= 9; ++x) EXPECT_EQ(game_->GetBoard()->GetTile(x, row)->type, kTileGold) << x;
+    row += 4;
+  }
+  for (bool repeats : {false, true}) {
+    SCOPED_TRACE(repeats ? "ticked" : "unticked");
+    Lua("EditorKey11()");
+    if (box->IsChecked() != repeats) Click(box);
+    ASSERT_EQ(box->IsChecked(), repeats);
+    EXPECT_EQ(game_->GetAutoTrigger(), repeats);
+    Lua("EditorBack()");
+    Settle();
+    game_->SetAutoTrigger(!repeats);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    Tick(0.2f);
+    EXPECT_EQ(game_->GetAutoTrigger(), repeats);
+    EXPECT_EQ(box->IsChecked(), repeats);
   }
   Lua("EditorBack()");
   Settle();
 }
 
-// A level loaded by the editor's Load button: its colour boxes are ticked as
-// the level plays its colours, with every colour its file switches on, and a
-// tick more keeps them; and it holds the walkers its file holds, no other.
+// A new level's colour boxes are what it plays and what its file keeps:
+// PLAY deals the ticked colours, a save writes them, and after playing a
+// tick more keeps every colour the boxes show.
+TEST_F(TourTest, ANewLevelsColourTicksAreWhatItPlaysAndSaves) {
+  Lua("dofile('scripts/console.lua')");
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  Tick(0.2f);
+  QORWell* board = game_->GetBoard();
+  Lua("GetGame():SetEditorCurrentTile('Tile_Normal_Sand1')");
+  ClickCell(4, 4);
+  auto ticked = [this](int32_t colour) {
+    auto* box = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", ("check_" + well::ColorToName(colour)).c_str()));
+    return box && box->IsChecked();
+  };
+  bool ticks[QORWell::kColorCount];
+  for (int32_t colour = 0; colour < QORWell::kColorCount; ++colour) ticks[colour] = ticked(colour);
+  TempFolder folder;
+  const std::string path = (folder.Path() / "new.lua").string();
+  Lua("GetGame():SaveWell('" + path + "')");
+  std::ifstream in(path);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Lua("GetGame():SetEditorCurrentMode('PLAY_arcade')");
+  ASSERT_FALSE(board->IsEditing());
+  for (int32_t colour = 0; colour < QORWell::kColorCount; ++colour) {
+    const std::string name = well::ColorToName(colour);
+    EXPECT_EQ(board->GetColorWeights().weights[colour] > 0.0f, ticks[colour]) << name << " in play";
+    EXPECT_NE(saved.find(name + " = " + (ticks[colour] ? "1" : "0") + ","), std::string::npos) << name << saved;
+  }
+  // Purple unticked is dealt in play all the same: back in the edit mode its
+  // box shows it, and ticking black keeps it.
+  auto* purple = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", "check_purple"));
+  auto* black = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", "check_black"));
+  ASSERT_TRUE(purple && black);
+  Lua("GetGame():SetEditorCurrentMode('edit_normal')");
+  purple->SetChecked(false);
+  Lua("EditorColourChecked('purple')");
+  Lua("GetGame():SetEditorCurrentMode('PLAY_arcade')");
+  Lua("GetGame():SetEditorCurrentMode('edit_normal')");
+  EXPECT_TRUE(purple->IsChecked());
+  black->SetChecked(true);
+  Lua("EditorColourChecked('black')");
+  EXPECT_TRUE(purple->IsChecked());
+  EXPECT_GT(board->GetColorWeights().weights[4], 0.0f);
+  Lua("EditorBack()");
+  Settle();
+}
+
+// A level loaded by the editor's Load button, or by the scripts' LoadWell
+// into the board in hand: its colour boxes are ticked as the level plays its
+// colours, with every colour its file switches on, and a tick more keeps
+// them; and it holds the walkers its file holds, none of the rival placed
+// on the board before.
 TEST_F(TourTest, TheEditorsLoadShowsTheFilesColoursAndWalkersOnly) {
   LogCapture log;
   Lua("dofile('scripts/console.lua')");
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
   Tick(0.2f);
-  // A rival placed on the board before the load.
-  Lua("GetGame():SetEditorCurrentTile('Tile_Normal_Sand1')");
-  const math::Vec2 cell = game_->GetBoard()->CellToScreen(4, 4) + math::Vec2(0.02f, 0.03f);
-  ClickAt(cell);
-  Lua("GetGame():SetEditorCurrentWalker('shady')");
-  ClickAt(cell);
-  ASSERT_FALSE(game_->GetBoard()->GetWalkers().empty());
-
   TempFolder folder;
   const struct {
     const char* name;
@@ -172,46 +307,66 @@ TEST_F(TourTest, TheEditorsLoadShowsTheFilesColoursAndWalkersOnly) {
        "Spiders = { { ID = 1, X = 3, Y = 2, Dir = 1 } }\n",
        {"red", "violet", "yellow"}, 1},
   };
-  for (const auto& file : files) {
-    SCOPED_TRACE(file.name);
-    const std::string path = (folder.Path() / file.name).string();
-    std::ofstream(path) << file.text;
-    platform::testing::SetFileDialogAnswerer([&](const platform::testing::FileDialogRequest&, std::string& chosen) {
-      chosen = path;
-      return true;
-    });
-    Lua("EditorLoad()");
-    platform::testing::SetFileDialogAnswerer(nullptr);
-    Settle();
-    Tick(0.2f);
-    QORWell* board = game_->GetBoard();
-    ASSERT_TRUE(board && board->IsEditorWell());
-    EXPECT_EQ(board->GetWalkers().size(), file.walkers);
-    for (const QORWalker* walker : board->GetWalkers()) {
-      EXPECT_EQ(walker->GetCell().x, 3);
-      EXPECT_EQ(walker->GetCell().y, 2);
-    }
-    // One colour more, ticked on the panel as a designer ticks it.
-    std::set<std::string> colours = file.colours;
-    colours.insert("black");
-    auto* black = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", "check_black"));
-    ASSERT_NE(black, nullptr);
-    for (const auto& wanted : {file.colours, colours}) {
-      for (int32_t colour = 0; colour < QORWell::kColorCount; ++colour) {
-        const std::string name = well::ColorToName(colour);
-        // What the level plays with: the file's colours, and the five
-        // standard ones for a level the level data does not list.
-        const bool on = board->GetColorWeights().weights[colour] > 0.0f;
-        if (wanted.count(name)) {
-          EXPECT_TRUE(on) << name;
-        }
-        auto* box = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", ("check_" + name).c_str()));
-        ASSERT_NE(box, nullptr) << name;
-        EXPECT_EQ(box->IsChecked(), on) << name;
-        EXPECT_EQ(game_->GetColorSwitches()[colour] != 0, on) << name;
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> load;
+  } ways[] = {
+      {"Load button",
+       [this](const std::string& path) {
+         platform::testing::SetFileDialogAnswerer(
+             [&](const platform::testing::FileDialogRequest&, std::string& chosen) {
+               chosen = path;
+               return true;
+             });
+         Lua("EditorLoad()");
+         platform::testing::SetFileDialogAnswerer(nullptr);
+         Settle();
+       }},
+      {"LoadWell", [this](const std::string& path) { Lua("GetGame():LoadWell('" + path + "')"); }},
+  };
+  for (const auto& way : ways) {
+    for (const auto& file : files) {
+      SCOPED_TRACE(std::string(way.name) + ": " + file.name);
+      // A rival placed on the board before the load.
+      Lua("GetGame():SetEditorCurrentTile('Tile_Normal_Sand1')");
+      const math::Vec2 cell = game_->GetBoard()->CellToScreen(4, 4) + math::Vec2(0.02f, 0.03f);
+      ClickAt(cell);
+      Lua("GetGame():SetEditorCurrentWalker('shady')");
+      ClickAt(cell);
+      ASSERT_FALSE(game_->GetBoard()->GetWalkers().empty());
+      const std::string path = (folder.Path() / file.name).string();
+      std::ofstream(path) << file.text;
+      way.load(path);
+      Tick(0.2f);
+      QORWell* board = game_->GetBoard();
+      ASSERT_TRUE(board && board->IsEditorWell());
+      EXPECT_EQ(board->GetWalkers().size(), file.walkers);
+      for (const QORWalker* walker : board->GetWalkers()) {
+        EXPECT_EQ(walker->GetCell().x, 3);
+        EXPECT_EQ(walker->GetCell().y, 2);
       }
-      black->SetChecked(true);
-      Lua("EditorColourChecked('black')");
+      // One colour more, ticked on the panel as a designer ticks it.
+      std::set<std::string> colours = file.colours;
+      colours.insert("black");
+      auto* black = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", "check_black"));
+      ASSERT_NE(black, nullptr);
+      for (const auto& wanted : {file.colours, colours}) {
+        for (int32_t colour = 0; colour < QORWell::kColorCount; ++colour) {
+          const std::string name = well::ColorToName(colour);
+          // What the level plays with: the file's colours, and the five
+          // standard ones for a level the level data does not list.
+          const bool on = board->GetColorWeights().weights[colour] > 0.0f;
+          if (wanted.count(name)) {
+            EXPECT_TRUE(on) << name;
+          }
+          auto* box = dynamic_cast<ui::UICheckBox*>(Widget("editor_3", ("check_" + name).c_str()));
+          ASSERT_NE(box, nullptr) << name;
+          EXPECT_EQ(box->IsChecked(), on) << name;
+          EXPECT_EQ(game_->GetColorSwitches()[colour] != 0, on) << name;
+        }
+        black->SetChecked(true);
+        Lua("EditorColourChecked('black')");
+      }
     }
   }
   ExpectCleanLog("editor load");
@@ -221,7 +376,8 @@ TEST_F(TourTest, TheEditorsLoadShowsTheFilesColoursAndWalkersOnly) {
 
 // The mode list, opened, hangs over the tool panel below the editor's main
 // panel, its frame past the panel's edge: no panel shown in that column is
-// drawn in front of it.
+// drawn in front of it; and each of its rows is tall enough for its entry,
+// descenders and underscores included.
 TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
   Lua("dofile('scripts/console.lua')");
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
@@ -242,6 +398,17 @@ TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
     const bool apart = max.x <= top.x || bottom.x <= min.x || max.y <= top.y || bottom.y <= min.y;
     EXPECT_TRUE(apart) << panel->GetName() << " covers the mode list";
   });
+  auto* list = dynamic_cast<ui::UIDropDown*>(modes);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetOptionCount(), 4u);
+  Font* font = GetFontManager()->Find(modes->GetFont());
+  ASSERT_NE(font, nullptr) << modes->GetFont();
+  for (size_t i = 0; i < list->GetOptionCount(); ++i) {
+    const ui::UIText& option = list->GetOption(i);
+    math::Vec2 at = modes->GetPosition(), inked;
+    font->GetTextRectW(option.GetDisplayed(), {10.0f, 10.0f}, at, inked, ui::UIText::kNoJustification);
+    EXPECT_LE(inked.y, modes->GetSize().y - option.border.y * 2.0f) << "option " << i;
+  }
   Lua("EditorBack()");
   Settle();
 }

@@ -18,7 +18,10 @@
 
 #include <luabind/luabind.hpp>
 
+#include "app/game_rms.h"
 #include "board/blocks/qor_block.h"
+#include "board/game_variables.h"
+#include "board/hud/qor_well_ui.h"
 #include "core/input/input.h"
 #include "core/input/keyboard.h"
 #include "core/input/mouse.h"
@@ -327,6 +330,37 @@ TEST_F(EditorTest, NumberKeysRunTheirScriptsButNoKeyActsWhileTheConsoleIsOpen) {
   EXPECT_NE(editor_->GetDecorationInHand(), nullptr);
   EXPECT_TRUE(third->IsVisible());
   ToggleConsole();
+}
+
+// Keys 1 to 7 arm the powers of their numbers, and a second press puts the
+// power away; 8 and 9 arm none, though their powers have charges too.
+TEST_F(EditorTest, OnlyKeysOneToSevenArmPowers) {
+  constexpr int32_t kPowers = 9;
+  // The counts are the current profile's.
+  GameRMS* store = GetRMS();
+  ASSERT_NE(store, nullptr);
+  const bool added = store->GetCurrentProfileRecord() == nullptr;
+  if (added) store->AddProfile("Keys", "english", "home");
+  ASSERT_NE(store->GetCurrentProfileRecord(), nullptr);
+  std::vector<int32_t> counts;
+  for (int32_t i = 0; i < kPowers; ++i) {
+    counts.push_back(GetInt(game_var::kFirstPowerCount + i));
+    SetInt(game_var::kFirstPowerCount + i, 1);
+  }
+  QORWellUI* hud = editor_->GetHud();
+  for (int32_t number = 1; number <= kPowers; ++number) {
+    const int code = number + 1;
+    QORPower* power = number <= 7 ? hud->GetPower(number - 1) : nullptr;
+    if (number <= 7) {
+      ASSERT_NE(power, nullptr) << number;
+    }
+    Key(code);
+    EXPECT_EQ(hud->GetArmedPower(), power) << "key " << number;
+    Key(code);
+    EXPECT_EQ(hud->GetArmedPower(), nullptr) << "key " << number;
+  }
+  for (int32_t i = 0; i < kPowers; ++i) SetInt(game_var::kFirstPowerCount + i, counts[i]);
+  if (added) store->DeleteProfile(store->GetProfileC() - 1);
 }
 
 TEST_F(EditorTest, ARightClickOffTheBoardErasesNoBlockYetRemovesADecorationThere) {

@@ -142,12 +142,17 @@ class Device final : public IDirectInputDevice8 {
     mouse.lY = dy_;
     mouse.lZ = dz_;
     // A click that went down and up between two reads still shows as down
-    // once, so a quick tap is never lost.
-    uint8_t shown = g_held.buttons | pressedSinceRead_;
+    // once, so a quick tap is never lost. A button shown down that went up
+    // and down again since shows up once and down at the next read, so the
+    // release and the new press are not lost in a button that seems held.
+    const uint8_t releasedWhileShown = releasedSinceRead_ & shownDown_;
+    const uint8_t shown = (g_held.buttons | pressedSinceRead_) & static_cast<uint8_t>(~releasedWhileShown);
     for (int i = 0; i < kButtonCount; ++i) mouse.rgbButtons[i] = (shown >> i) & 1 ? kDown : 0;
     *static_cast<DIMOUSESTATE2*>(state) = mouse;
     dx_ = dy_ = dz_ = 0;
-    pressedSinceRead_ = 0;
+    pressedSinceRead_ &= releasedWhileShown;
+    releasedSinceRead_ = 0;
+    shownDown_ = shown;
     return DI_OK;
   }
 
@@ -186,11 +191,12 @@ class Device final : public IDirectInputDevice8 {
   }
   void AddWheel(int units) { dz_ += units; }
   void AddPress(int button) { pressedSinceRead_ |= static_cast<uint8_t>(1u << button); }
+  void AddRelease(int button) { releasedSinceRead_ |= static_cast<uint8_t>(1u << button); }
   void DropPending() {
     buffer_.clear();
     overflowed_ = false;
     dx_ = dy_ = dz_ = 0;
-    pressedSinceRead_ = 0;
+    pressedSinceRead_ = releasedSinceRead_ = shownDown_ = 0;
   }
 
  private:
@@ -205,6 +211,9 @@ class Device final : public IDirectInputDevice8 {
   bool overflowed_ = false;
   LONG dx_ = 0, dy_ = 0, dz_ = 0;
   uint8_t pressedSinceRead_ = 0;
+  uint8_t releasedSinceRead_ = 0;
+  // The buttons the last read showed down.
+  uint8_t shownDown_ = 0;
 };
 
 // Visits every acquired device of one kind.
@@ -247,6 +256,7 @@ void OnButtonEvent(const SDL_MouseButtonEvent& event) {
     ForEachAcquired(DInputDevice::Mouse, [&](Device& device) { device.AddPress(index); });
   } else {
     g_held.buttons &= static_cast<uint8_t>(~bit);
+    ForEachAcquired(DInputDevice::Mouse, [&](Device& device) { device.AddRelease(index); });
   }
 }
 

@@ -229,7 +229,7 @@ TEST_F(DeviceTest, MouseStateSumsMovementAndWheelSinceTheLastRead) {
   EXPECT_EQ(mouse_->GetDeviceState(sizeof(DIMOUSESTATE2) - 1, &state), DIERR_INVALIDPARAM);
 }
 
-TEST_F(DeviceTest, MouseButtonsInDirectInputOrderAndTapsAreNeverLost) {
+TEST_F(DeviceTest, MouseButtonsInDirectInputOrderAndTapsAndClicksAreNeverLost) {
   ReadyMouse();
   struct Case {
     uint8_t sdlButton;
@@ -247,6 +247,22 @@ TEST_F(DeviceTest, MouseButtonsInDirectInputOrderAndTapsAreNeverLost) {
     // Down and up between two reads: down once, then up.
     FeedMouseButton(c.sdlButton, true);
     FeedMouseButton(c.sdlButton, false);
+    EXPECT_EQ(ReadMouse().rgbButtons[c.index], 0x80);
+    EXPECT_EQ(ReadMouse().rgbButtons[c.index], 0);
+    // Shown down, then up and down again between two reads (the next click
+    // right after the last): up once, then down while held.
+    FeedMouseButton(c.sdlButton, true);
+    EXPECT_EQ(ReadMouse().rgbButtons[c.index], 0x80);
+    FeedMouseButton(c.sdlButton, false);
+    FeedMouseButton(c.sdlButton, true);
+    EXPECT_EQ(ReadMouse().rgbButtons[c.index], 0);
+    EXPECT_EQ(ReadMouse().rgbButtons[c.index], 0x80);
+    EXPECT_EQ(ReadMouse().rgbButtons[c.index], 0x80);
+    // And a tap in that gap: up once, down once, then up.
+    FeedMouseButton(c.sdlButton, false);
+    FeedMouseButton(c.sdlButton, true);
+    FeedMouseButton(c.sdlButton, false);
+    EXPECT_EQ(ReadMouse().rgbButtons[c.index], 0);
     EXPECT_EQ(ReadMouse().rgbButtons[c.index], 0x80);
     EXPECT_EQ(ReadMouse().rgbButtons[c.index], 0);
   }
