@@ -137,6 +137,36 @@ void HeldDrag(QORGameState& game, well::Cell first, well::Cell last, float cells
 // The editor as its panels set it up: the held button repeats the press, so
 // that a drag with the floor tool paints every cell it crosses, and no cell
 // beside the way, however far the pointer goes between two frames; a new
+// Every text of the editor's main panel and tool panels stands on one line
+// inside its own box: a longer one runs over onto the line below.
+TEST_F(TourTest, EveryTextOfTheEditorsPanelsFitsItsBoxOnOneLine) {
+  Lua("dofile('scripts/console.lua')");
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  Tick(0.2f);
+  int texts = 0;
+  for (int index = 1; index <= 13; ++index) {
+    const std::string name = index == 1 ? "editor" : "editor_" + std::to_string(index);
+    ui::UIWidget* panel = GetUIMan()->GetPanel(name);
+    ASSERT_NE(panel, nullptr) << name;
+    panel->WalkForward([&](ui::UIWidget* widget) {
+      if (widget->GetText().empty()) return false;
+      Font* font = GetFontManager()->Find(widget->GetFont());
+      EXPECT_NE(font, nullptr) << name << "/" << widget->GetName();
+      if (!font) return false;
+      ++texts;
+      math::Vec2 at = widget->GetPosition(), inked;
+      font->GetTextRect(widget->GetText(), {10.0f, 10.0f}, at, inked, ui::UIText::kNoJustification);
+      const math::Vec2 room = widget->GetSize() - widget->GetTextBlock().border * 2.0f;
+      EXPECT_LE(inked.x, room.x) << name << "/" << widget->GetName() << ": " << widget->GetText();
+      EXPECT_LE(inked.y, widget->GetSize().y) << name << "/" << widget->GetName() << ": " << widget->GetText();
+      return false;
+    });
+  }
+  EXPECT_GE(texts, 30);
+  Lua("EditorBack()");
+  Settle();
+}
+
 // press starts a stroke of its own.
 TEST_F(TourTest, TheEditorsDragPaintsEveryCellItCrosses) {
   Lua("dofile('scripts/console.lua')");
