@@ -98,8 +98,7 @@ bool BaseWell::Save(const std::string& fileName) {
   writer.WriteString("Background", backgroundName_);
   writer.WriteString("Effect", effectName_);
   writer.EndTable(false);
-  writer.Close();
-  return true;
+  return writer.Close();
 }
 
 void BaseWell::CollectSavedBlocks(std::vector<Block*>& list) {

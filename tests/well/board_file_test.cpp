@@ -241,8 +241,11 @@ TEST_F(BoardFileTest, FilesThatDoNotRunLeaveTheBoardAsItWas) {
   EXPECT_EQ(empty.GetBackgroundName(), "random");
   EXPECT_EQ(empty.GetEffectName(), "none");
 
-  // A path that cannot be written.
+  // A path that cannot be written, and a device that takes nothing written.
   EXPECT_FALSE(empty.Save(scratch_.Path("no/such/folder/board.lua")));
+  LogCapture log;
+  EXPECT_FALSE(empty.Save("/dev/full"));
+  EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at /dev/full  [MSG_WARNING]")) << log.Text();
 }
 
 }  // namespace
