@@ -47,9 +47,18 @@ bool GameRMS::ReadBlock(FILE* file) {
   read.Decode(bytes.data());
   // The version and the magic must come from the file, not from the reset block.
   if (got < RMSBlock::kHeaderSize || read.version != GetVersion() || read.magic != GetMagic()) return false;
-  if (got < RMSBlock::kSize)
-    LOG_LINE(MSG_WARNING, "RMS file " + fileName_ + " holds only " + std::to_string(got) + " of " +
-                              std::to_string(RMSBlock::kSize) + " bytes; the rest takes the reset values");
+  if (got < RMSBlock::kSize) {
+    std::string line = "RMS file " + fileName_ + " holds only " + std::to_string(got) + " of " +
+                       std::to_string(RMSBlock::kSize) + " bytes; the rest takes the reset values";
+    // The header's count may name profiles whose slots the file never
+    // reaches: such a profile is nobody's, and is not listed.
+    const int reached = RMSBlock::CountSlotsReached(got);
+    if (read.profileCount > reached && read.profileCount <= RMSBlock::kMaxProfiles) {
+      line += "; of its " + std::to_string(read.profileCount) + " profiles it reaches " + std::to_string(reached);
+      read.profileCount = reached;
+    }
+    LOG_LINE(MSG_WARNING, line);
+  }
   BringIntoRange(read, bytes.data());
   block_ = read;
   return true;

@@ -150,3 +150,9 @@ int RMSBlock::CountHeldProfiles() const {
   while (count > 0 && profiles[static_cast<size_t>(count - 1)].IsEmpty()) --count;
   return count;
 }
+
+int RMSBlock::CountSlotsReached(size_t bytes) {
+  if (bytes <= kProfilesAt) return 0;
+  return static_cast<int>(std::min((bytes - kProfilesAt + kProfileSize - 1) / kProfileSize,
+                                   static_cast<size_t>(kMaxProfiles)));
+}

@@ -54,6 +54,8 @@ struct RMSBlock {
   static int CountUnterminatedTexts(const uint8_t* in, int profiles);
   // The slots up to the last one that is not empty.
   int CountHeldProfiles() const;
+  // The slots the first `bytes` bytes of an encoded block reach into.
+  static int CountSlotsReached(size_t bytes);
 
   uint32_t magic = 0;
   uint32_t version = 0;

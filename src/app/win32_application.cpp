@@ -186,10 +186,17 @@ bool Win32Application::PumpMessage() {
 
 LRESULT Win32Application::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CLOSE:
+      // The close button, or SIGINT and SIGTERM: the default answer below
+      // destroys the window, which is then no loss.
+      LOG_LINE(MSG_INIT, "The game window was asked to close: closing");
+      if (g_windowApp) g_windowApp->closeRequested_ = true;
+      break;
     case WM_DESTROY:
-      // The game never destroys its own window: something outside did. The
-      // game closes as on a close request, saving what it keeps.
-      LOG_LINE(MSG_WARNING, "The game window was destroyed from outside: closing");
+      // Unasked, the game never destroys its own window: something outside
+      // did. The game closes as on a close request, saving what it keeps.
+      if (!g_windowApp || !g_windowApp->closeRequested_)
+        LOG_LINE(MSG_WARNING, "The game window was destroyed from outside: closing");
       g_windowApp = nullptr;
       PostQuitMessage(0);
       return 0;

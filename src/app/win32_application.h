@@ -52,6 +52,10 @@ class Win32Application : public Application {
   bool startupDone_ = false;
   HCURSOR cursor_ = nullptr;
   std::string cursorFileName_;
+
+ private:
+  // A close request reached the window procedure: its window's end is no loss.
+  bool closeRequested_ = false;
 };
 
 // The per-user folder with a trailing "/", created when missing; empty when

@@ -8,6 +8,7 @@
 // board's parts (blocks, walkers, explorer, powers, HUD, help) see it only
 // through QORBoardView, which it implements.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ class QORWell : public QORBoardView {
   static constexpr int32_t kMaxLevelSide = 256;
   // The editor's board and the largest area a saved level keeps.
   static constexpr int32_t kEditorSide = 60;
+  // The most barriers a saved level keeps, their tables costing a load the
+  // most: with this many, no two ends alike, and a whole 60 x 60 area of
+  // floor and blocks, a level loads in about half of a data file's 64 MB.
+  static constexpr size_t kMaxSavedBarriers = 60000;
   // The board a level falls back to when its file does not load.
   static constexpr uint32_t kFallbackWidth = 80;
   static constexpr uint32_t kFallbackHeight = 12;

@@ -38,8 +38,13 @@ void BaseWell::LoadBlocks(LuaPlus::LuaState* state, float delay) {
   const LuaPlus::LuaObject blocks = script::GetGlobalObject(state, "Blocks");
   if (!blocks.IsTable()) return;
   int outside = 0;
-  for (int i = 1, count = blocks.GetTableCount(); i <= count; ++i) {
+  // Entries keyed out of the list's order lie past the walk: those the walk
+  // finds short of the count are the ones it leaves.
+  int found = 0;
+  const int count = blocks.GetTableCount();
+  for (int i = 1; i <= count; ++i) {
     const LuaPlus::LuaObject entry = blocks[i];
+    if (!entry.IsNil()) ++found;
     const int32_t x = script::ReadInt(entry, "X", 0);
     const int32_t y = script::ReadInt(entry, "Y", 0);
     const int32_t width = script::ReadInt(entry, "Width", 0);
@@ -58,6 +63,9 @@ void BaseWell::LoadBlocks(LuaPlus::LuaState* state, float delay) {
   if (outside > 0)
     LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " places blocks outside its " + std::to_string(width_) + " x " +
                               std::to_string(height_) + " board; left out: " + std::to_string(outside));
+  if (found < count)
+    LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " keys blocks out of its list's order (1, 2, 3...); left out: " +
+                              std::to_string(count - found));
 }
 
 void BaseWell::LoadDecorations(LuaPlus::LuaState* state) {
@@ -90,8 +98,7 @@ bool BaseWell::Save(const std::string& fileName) {
   writer.WriteString("Background", backgroundName_);
   writer.WriteString("Effect", effectName_);
   writer.EndTable(false);
-  writer.Close();
-  return true;
+  return writer.Close();
 }
 
 void BaseWell::CollectSavedBlocks(std::vector<Block*>& list) {

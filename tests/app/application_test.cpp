@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -148,6 +150,43 @@ TEST_F(ApplicationTest, ClosingTheWindowEndsTheLoop) {
   platform::testing::SendWindowMessage(app_->GetWindow(), WM_CLOSE, 0, 0);  // destroys it
   EXPECT_FALSE(app_->Tick());
   EXPECT_TRUE(app_->IsQuitting());
+}
+
+// SIGINT and SIGTERM reach the game as SDL's quit event, which asks each
+// window to close as its close button does: an ordinary end, logged as one.
+// Only a window destroyed unasked is logged as lost.
+TEST(WindowEndTest, ACloseRequestIsLoggedAsOneAndOnlyAnUnaskedDestructionAsALoss) {
+  const std::string request = "The game window was asked to close: closing  [MSG_INIT]\n";
+  const std::string loss = "The game window was destroyed from outside: closing  [MSG_WARNING]\n";
+  const struct {
+    const char* caption;
+    void (*end)(HWND window);
+    bool requested;
+  } cases[] = {
+      {"window end quit event",
+       [](HWND) {
+         SDL_Event quit{};
+         quit.type = SDL_QUIT;
+         SDL_PushEvent(&quit);
+       },
+       true},
+      {"window end close button", [](HWND window) { platform::testing::SendWindowMessage(window, WM_CLOSE, 0, 0); },
+       true},
+      {"window end unasked", [](HWND window) { DestroyWindow(window); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    CountingApp app(c.caption);
+    ASSERT_TRUE(app.InitWindow("test window", 800, 600));
+    platform::testing::ClearMessageQueue();
+    c.end(app.GetWindow());
+    EXPECT_FALSE(app.Tick());
+    EXPECT_TRUE(app.IsQuitting());
+    const std::string log = LogText(c.caption);
+    EXPECT_EQ(log.find(request) != std::string::npos, c.requested) << log;
+    EXPECT_EQ(log.find(loss) != std::string::npos, !c.requested) << log;
+    platform::testing::ClearMessageQueue();
+  }
 }
 
 TEST_F(ApplicationTest, MouseMovesGiveClientAndRelativePositions) {

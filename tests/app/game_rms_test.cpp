@@ -149,6 +149,41 @@ TEST_F(RecordFileTest, ShortFileKeepsWhatArrivedAndResetsTheRest) {
   EXPECT_EQ(store.GetTrophyValue(0), 0);
 }
 
+// A store cut short lists only the profiles whose slots the file reaches:
+// the header's count alone makes no profile.
+TEST_F(RecordFileTest, ACutStoreListsOnlyTheProfilesItReaches) {
+  const struct {
+    uintmax_t size;
+    int profiles;
+    const char* note;  // null for none
+  } cases[] = {
+      {3000, 1, "; of its 2 profiles it reaches 1"},
+      {4105, 1, "; of its 2 profiles it reaches 1"},  // the first slot's last byte
+      {4106, 2, nullptr},                              // a byte of the second: its name's first letter
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    {
+      GameRMS store(StorePath());
+      store.Reset();
+      ASSERT_TRUE(store.AddProfile("Ann", "english", "home"));
+      ASSERT_TRUE(store.AddProfile("Bob", "english", "home"));
+      store.Save();
+    }
+    std::filesystem::resize_file(StorePath(), c.size);
+    log_.Lines().clear();
+    GameRMS store(StorePath());
+    const std::string warning =
+        "holds only " + std::to_string(c.size) + " of 40780 bytes; the rest takes the reset values";
+    EXPECT_TRUE(log_.Has(warning + (c.note ? c.note : "") + "  [MSG_WARNING]")) << log_.Text();
+    EXPECT_EQ(log_.At(MSG_WARNING).size(), 1u) << log_.Text();
+    EXPECT_EQ(store.GetProfileC(), c.profiles);
+    EXPECT_EQ(store.GetNameFromID(0), "Ann");
+    EXPECT_EQ(store.GetNameFromID(1), c.profiles == 2 ? "B" : "");
+    EXPECT_EQ(store.ProfileValid(), c.profiles == 2);
+  }
+}
+
 // A count the slots cannot hold gives way to the profiles the file holds,
 // and none of its empty slots becomes current.
 TEST_F(RecordFileTest, ProfileCountsOutsideTheSlotsKeepTheProfilesTheFileHolds) {

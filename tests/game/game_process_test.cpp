@@ -166,8 +166,11 @@ TEST_F(GameProcessTest, LogsItsStartRunsUntilTerminatedAndRefusesASecondCopy) {
 
   ASSERT_EQ(kill(first, SIGTERM), 0);
   EXPECT_EQ(WaitExit(first, std::chrono::seconds(20)), 0);
-  // The refused copy started the log afresh; the first copy's shut-down follows its lines.
-  ExpectInOrder(Log(), {"Already one instance of game running!", "Server connection shutdown",
+  // The refused copy started the log afresh; the first copy's shut-down follows its lines,
+  // SIGTERM's close request logged as one.
+  EXPECT_EQ(Log().find("destroyed from outside"), std::string::npos) << Log();
+  ExpectInOrder(Log(), {"Already one instance of game running!",
+                        "The game window was asked to close: closing", "Server connection shutdown",
                         "Exiting game state title", "Gameflow manager shutdown", "Font manager shutdown",
                         "Console shutdown", "Camera Destroyed", "UI shutdown", "Graphics shutdown",
                         "Audio manager shutdown",

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "well/decoration.h"
 #include "board_test_support.h"
 #include "core/script/lua_test_support.h"
@@ -114,6 +117,40 @@ TEST_F(BoardFileTest, FieldsOutOfShapeReadAsTheirDefaults) {
   EXPECT_EQ(board.GetEffectName(), "kept");
 }
 
+// The blocks are read by index from 1 up to the table's count of entries:
+// any entry keyed outside that order is never read, the room's entrance as
+// well as any other, and one warning line counts them.
+TEST_F(BoardFileTest, BlocksKeyedOutOfTheListsOrderAreCountedInOneWarning) {
+  const struct {
+    const char* blocks;
+    int leftOut;
+  } cases[] = {
+      {"{ { Type = 'a', X = 1 }, [2^53] = { Type = 'entrance', X = 2 } }", 1},
+      {"{ [0] = { Type = 'entrance', X = 2 }, door = { Type = 'b', X = 2 }, { Type = 'a', X = 1 } }", 2},
+      {"{ { Type = 'a', X = 1 }, [4] = { Type = 'entrance', X = 2 } }", 1},
+      {"{ { Type = 'a', X = 1 }, { Type = 'entrance', X = 2 } }", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocks);
+    const std::string path = scratch_.Path("unordered.lua");
+    std::ofstream(path) << "Blocks = " << c.blocks << "\n";
+    LogCapture log;
+    StubWell board;
+    Make(board);
+    ASSERT_TRUE(board.Load(path, -1.0f));
+    const std::string line = "keys blocks out of its list's order (1, 2, 3...); left out: ";
+    const std::vector<std::string> warnings = log.At(MSG_WARNING);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [&line](const std::string& warning) { return warning.find(line) != std::string::npos; }),
+              c.leftOut > 0 ? 1 : 0)
+        << log.Text();
+    EXPECT_EQ(log.Has(line + std::to_string(c.leftOut) + "  [MSG_WARNING]"), c.leftOut > 0) << log.Text();
+    ASSERT_NE(board.GetBlock(1, 0), nullptr);
+    EXPECT_EQ(board.GetBlock(1, 0)->GetTypeName(), "a");
+    EXPECT_EQ(board.GetBlock(2, 0) != nullptr, c.leftOut == 0);
+  }
+}
+
 TEST_F(BoardFileTest, APositiveDelayQueuesTheBlocksAndDecorationsCanBeSkipped) {
   struct PlainWell : StubWell {
     bool SkipDecorationsOnLoad() override { return true; }
@@ -204,8 +241,11 @@ TEST_F(BoardFileTest, FilesThatDoNotRunLeaveTheBoardAsItWas) {
   EXPECT_EQ(empty.GetBackgroundName(), "random");
   EXPECT_EQ(empty.GetEffectName(), "none");
 
-  // A path that cannot be written.
+  // A path that cannot be written, and a device that takes nothing written.
   EXPECT_FALSE(empty.Save(scratch_.Path("no/such/folder/board.lua")));
+  LogCapture log;
+  EXPECT_FALSE(empty.Save("/dev/full"));
+  EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at /dev/full  [MSG_WARNING]")) << log.Text();
 }
 
 }  // namespace

@@ -192,6 +192,13 @@ void QORWell::ComputeSavedSize() {
 }
 
 bool QORWell::Save(const std::string& fileName) {
+  // Refused before the file is opened, so a level saved before stays whole.
+  if (barriers_.size() > kMaxSavedBarriers) {
+    LOG_LINE(MSG_ERROR, "Level " + fileName + " not saved: its " + std::to_string(barriers_.size()) +
+                            " barriers are more than the " + std::to_string(kMaxSavedBarriers) +
+                            " a level file keeps; the file is left as it was");
+    return false;
+  }
   ComputeSavedSize();
   return GameScrollWell::Save(fileName);
 }

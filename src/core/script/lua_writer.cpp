@@ -74,18 +74,23 @@ bool WriteLua::Open(const std::string& path) {
     LOG_LINE(MSG_WARNING, "Unable to open WriteLua file at " + path);
     return false;
   }
+  path_ = path;
+  failed_ = false;
   return true;
 }
 
-void WriteLua::Close() {
-  if (file_) std::fclose(file_);
+bool WriteLua::Close() {
+  if (!file_) return true;
+  const bool written = std::fclose(file_) == 0 && !failed_;
   file_ = nullptr;
+  if (!written) LOG_LINE(MSG_WARNING, "Unable to write all of WriteLua file at " + path_);
+  return written;
 }
 
 void WriteLua::Put(const std::string& piece) { Put(piece.data(), piece.size()); }
 
 void WriteLua::Put(const char* piece, size_t size) {
-  if (file_) std::fwrite(piece, 1, size, file_);
+  if (file_ && std::fwrite(piece, 1, size, file_) != size) failed_ = true;
 }
 
 std::string WriteLua::GetIndent() const { return std::string(static_cast<size_t>(indent_) * 3, ' '); }

@@ -15,7 +15,9 @@ class WriteLua {
 
   // False, with a warning, when a file is already open or cannot be created.
   bool Open(const std::string& path);
-  void Close();
+  // False, with a warning, when what was written since Open did not all
+  // reach the file (a full disk); true when nothing was open.
+  bool Close();
 
   // An empty name makes the table the next array entry of the enclosing one;
   // a name starting with "--" turns the name line into a comment.
@@ -42,5 +44,7 @@ class WriteLua {
   void Put(const char* piece, size_t size);
 
   FILE* file_ = nullptr;
+  std::string path_;
+  bool failed_ = false;  // a write since Open fell short
   int indent_ = 0;
 };

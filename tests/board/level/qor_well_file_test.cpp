@@ -8,6 +8,7 @@
 #include "board/walkers/qor_shady.h"
 #include "board/walkers/qor_spider.h"
 #include "core/script/lua_test_support.h"
+#include "core/script/script_helper.h"
 #include "log_capture.h"
 #include "read_file.h"
 
@@ -105,6 +106,57 @@ TEST_F(GameBoardFileTest, SaveThenLoadKeepsFloorWebsAndBarriers) {
   // The saved area lists its void cells too, and they count.
   EXPECT_EQ(first.GetTileTotal(), 6);
   EXPECT_EQ(second.GetTileTotal(), 10);
+}
+
+// The worst a saved level holds: the whole 60 x 60 area of floor and blocks
+// and as many barriers as a level file keeps, no two ends alike. It loads
+// back as saved within a data file's memory and instructions (the wall clock
+// aside, which a busy machine stretches). One barrier more is refused, and
+// the file saved before is left as it was.
+TEST_F(GameBoardFileTest, ALevelKeepsAsManyBarriersAsItsFileLoadsBackAndRefusesMore) {
+  struct WallClockAside {
+    int seconds = script::DataFileLimits::seconds;
+    WallClockAside() { script::DataFileLimits::seconds = 600; }
+    ~WallClockAside() { script::DataFileLimits::seconds = seconds; }
+  } wallClockAside;
+  TestWell first;
+  uint8_t flags[QORWell::kColorCount] = {};
+  first.Setup(QORWell::kEditorSide, QORWell::kEditorSide, flags);
+  for (int32_t x = 0; x < QORWell::kEditorSide; ++x) {
+    for (int32_t y = 0; y < QORWell::kEditorSide; ++y) {
+      first.GetTile(x, y)->type = kTileSand;
+      first.Put("stone", x, y);
+    }
+  }
+  std::vector<QORBarrier>& barriers = first.GetBarriers();
+  for (size_t i = 0; i < QORWell::kMaxSavedBarriers; ++i) {
+    const float step = static_cast<float>(i) * 1e-5f;
+    barriers.push_back({{step, 1.0f + step}, {2.0f + step, 3.0f + step}});
+  }
+  const std::string path = SavePath("barriers.lua");
+  ASSERT_TRUE(first.Save(path));
+
+  TestWell second;
+  ASSERT_TRUE(second.LoadLevel(path));
+  EXPECT_EQ(second.GetWidth(), static_cast<uint32_t>(QORWell::kEditorSide));
+  EXPECT_EQ(second.GetTileTotal(), QORWell::kEditorSide * QORWell::kEditorSide);
+  ASSERT_NE(second.GetBlock(59, 59), nullptr);
+  EXPECT_EQ(second.GetBlock(59, 59)->GetTypeName(), "stone");
+  const std::vector<QORBarrier>& loaded = second.GetBarriers();
+  ASSERT_EQ(loaded.size(), barriers.size());
+  for (size_t i : {size_t{0}, size_t{12345}, barriers.size() - 1}) {
+    EXPECT_NEAR(loaded[i].from.x, barriers[i].from.x, 1e-6f) << i;
+    EXPECT_NEAR(loaded[i].to.y, barriers[i].to.y, 1e-6f) << i;
+  }
+
+  const std::string saved = ReadFile(path);
+  barriers.push_back({{0.0f, 0.0f}, {1.0f, 1.0f}});
+  LogCapture log;
+  EXPECT_FALSE(first.Save(path));
+  EXPECT_TRUE(log.Has("Level " + path + " not saved: its 60001 barriers are more than the 60000 a level file keeps; "
+                      "the file is left as it was  [MSG_ERROR]"))
+      << log.Text();
+  EXPECT_TRUE(ReadFile(path) == saved);
 }
 
 TEST_F(GameBoardFileTest, TheEditingBoardIsSixtyCellsASideAndKeepsItsLastColumn) {
