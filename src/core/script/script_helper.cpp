@@ -61,6 +61,8 @@ void WriteScriptLine(std::string_view text) {
 // print / LOG / _ALERT: all arguments through tostring (wide strings first
 // through towstring), joined by tabs, as one MSG_SCRIPT line.
 int HostPrint(lua_State* L) {
+  // Past a data file's lines nothing is built: printing megabytes in a loop
+  // then costs the file instructions only.
   if (g_dataRun && g_dataRun->log.Spent()) return 0;
   int argc = lua_gettop(L);
   lua_getglobal(L, "towstring");
@@ -145,7 +147,9 @@ constexpr size_t kLongestName = 4096;
 // A name inside the game's data: relative, and never climbing above where
 // it starts.
 bool IsDataName(std::string_view name) {
-  if (name.empty() || name.size() > kLongestName || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string_view::npos) return false;
+  if (name.empty() || name.size() > kLongestName || name[0] == '/' || name[0] == '\\' ||
+      name.find(':') != std::string_view::npos)
+    return false;
   int depth = 0;
   while (!name.empty()) {
     const size_t end = name.find_first_of("/\\");
