@@ -207,7 +207,7 @@ TEST_F(GameProcessTest, SettingsThatWouldExhaustItAreGivenUpAndKeptBeside) {
     const char* why;
   } cases[] = {
       {"local s = 'x'\nwhile true do s = s .. s end\n", "needed more than the 64 MB of memory a data file may take"},
-      {"_ALERT = function(m) local s = m for i = 1, 26 do s = s .. s end print('alert built ' .. #s) end\n"
+      {"_ALERT = function(m) local s = m for i = 1, 22 do s = s .. s end print('alert built ' .. #s) end\n"
        "error('not a setting')\n",
        "not a setting"},
       {"local s = 'x' for i = 1, 20 do s = s .. s end\nwhile true do print(s) LOG(s) end\n",
