@@ -197,29 +197,50 @@ TEST_F(GameProcessTest, WithoutADisplayItSaysSoAndFails) {
   ExpectInOrder(Log(), {"Logfile created", "Unable to create window!", "Windows Error: 1"});
 }
 
-// A settings file that would take all the machine's memory is given up at
-// its ceiling with one line saying why: the game comes to its title within a
-// few hundred MB, ends on SIGTERM, and the player's file stays beside the
-// defaults that replace it.
+// Settings files that would take all the machine's memory (through the file,
+// or through an "_ALERT" of its own that would run after its run) or fill the
+// disk through the log are given up at their limits with one line saying why:
+// the game comes to its title within a few hundred MB and a log of modest
+// size, ends on SIGTERM, and the player's file stays beside the defaults that
+// replace it, with nothing of its own.
 TEST_F(GameProcessTest, SettingsThatWouldExhaustItAreGivenUpAndKeptBeside) {
   const std::string folder = home_ + "/Quorvel/";
-  ASSERT_TRUE(std::filesystem::create_directories(folder));
-  const std::string settings = "Config = { Volume = 0.25 }\nlocal s = 'x'\nwhile true do s = s .. s end\n";
-  std::ofstream(folder + "vantor.lua") << settings;
-  pid_t game = Start();
-  ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << Log();
-  EXPECT_NE(Log().find("needed more than the 64 MB of memory a data file may take"), std::string::npos) << Log();
-  // The peak of the process's resident memory, in kB: under 200 MB in a plain
-  // build and about 500 MB with the sanitizers' shadow and quarantine, where
-  // a file without a ceiling takes gigabytes.
-  const std::string status = ReadFile("/proc/" + std::to_string(game) + "/status");
-  const size_t peak = status.find("VmHWM:");
-  ASSERT_NE(peak, std::string::npos);
-  EXPECT_LT(std::stol(status.substr(peak + 6)), 1024L * 1024) << status;
-  ASSERT_EQ(kill(game, SIGTERM), 0);
-  EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0);
-  EXPECT_EQ(ReadFile(folder + "vantor.lua.bad"), settings);
-  EXPECT_NE(ReadFile(folder + "vantor.lua").find("Config"), std::string::npos);
+  const struct {
+    std::string settings;
+    const char* why;
+  } cases[] = {
+      {"local s = 'x'\nwhile true do s = s .. s end\n", "needed more than the 64 MB of memory a data file may take"},
+      {"_ALERT = function(m) local s = m for i = 1, 22 do s = s .. s end print('alert built ' .. #s) end\n"
+       "error('not a setting')\n",
+       "not a setting"},
+      {"local s = 'x' for i = 1, 20 do s = s .. s end\nwhile true do print(s) LOG(s) end\n",
+       "the rest of its lines are left out"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string settings = "Config = { Volume = 0.25 }\n" + c.settings;
+    std::ofstream(folder + "vantor.lua") << settings;
+    pid_t game = Start();
+    ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << c.why << "\n" << Log().substr(0, 20000);
+    EXPECT_NE(Log().find(c.why), std::string::npos) << Log().substr(0, 20000);
+    EXPECT_EQ(Log().find("alert built"), std::string::npos) << c.why;
+    // The game's own lines to its title take a few tens of kB.
+    EXPECT_LT(Log().size(), 1000000u) << c.why;
+    // The peak of the process's resident memory, in kB: under 200 MB in a
+    // plain build and about 500 MB with the sanitizers' shadow and
+    // quarantine, where a file without a ceiling takes gigabytes.
+    const std::string status = ReadFile("/proc/" + std::to_string(game) + "/status");
+    const size_t peak = status.find("VmHWM:");
+    ASSERT_NE(peak, std::string::npos);
+    EXPECT_LT(std::stol(status.substr(peak + 6)), 1024L * 1024) << c.why << "\n" << status;
+    ASSERT_EQ(kill(game, SIGTERM), 0);
+    EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0) << c.why;
+    EXPECT_EQ(ReadFile(folder + "vantor.lua.bad"), settings) << c.why;
+    const std::string saved = ReadFile(folder + "vantor.lua");
+    EXPECT_NE(saved.find("Config"), std::string::npos) << c.why;
+    EXPECT_EQ(saved.find("0.25"), std::string::npos) << c.why << "\n" << saved;
+  }
 }
 
 // On a real (virtual) X display, a game window destroyed from outside closes

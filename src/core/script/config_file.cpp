@@ -12,6 +12,11 @@ namespace config {
 namespace {
 const char* const kTableName = "Config";
 const unsigned kNoDepthLimit = 0xFFFFFFFF;
+
+bool IsVector(const LuaPlus::LuaObject& value) {
+  return value.IsTable() && value.GetTableCount() == 3 && value[1].IsNumber() && value[2].IsNumber() &&
+         value[3].IsNumber();
+}
 }  // namespace
 
 ConfigFile::~ConfigFile() {
@@ -25,11 +30,15 @@ bool ConfigFile::Load(const std::string& path) {
   fileName_ = path;
   if (state_) LuaPlus::LuaState::Destroy(state_);
   state_ = script::CreateDataState();
-  // The defaults replace a file that does not load when the settings are
-  // saved: what the player had is kept beside it first.
-  std::error_code ignored;
-  if (!script::LoadDataScript(state_, path) && std::filesystem::is_regular_file(path, ignored))
-    vfs::KeepUnreadableCopy(path);
+  if (!script::LoadDataScript(state_, path)) {
+    // The defaults replace a file that does not load when the settings are
+    // saved: what the player had is kept beside it first, and nothing the
+    // file set before it failed stays to be saved with them.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) vfs::KeepUnreadableCopy(path);
+    LuaPlus::LuaState::Destroy(state_);
+    state_ = script::CreateDataState();
+  }
   LuaPlus::LuaObject globals = state_->GetGlobals();
   if (!globals[kTableName].IsTable()) globals.CreateTable(kTableName, 0, 0);
   LOG_LINE(MSG_INIT, "Config file Loaded");
@@ -54,7 +63,16 @@ LuaPlus::LuaObject ConfigFile::Table() const {
   return state_ ? state_->GetGlobal(kTableName) : LuaPlus::LuaObject();
 }
 
+void ConfigFile::WarnUnless(const std::string& key, bool (*fits)(const LuaPlus::LuaObject&),
+                            const char* wanted) const {
+  const LuaPlus::LuaObject value = Table()[key.c_str()];
+  if (value.IsNil() || fits(value)) return;
+  LOG_LINE(MSG_WARNING, "The setting " + key + " of " + fileName_ + " is not " + wanted +
+                            ": the default takes its place");
+}
+
 float ConfigFile::GetFloat(const std::string& key, float def) {
+  WarnUnless(key, [](const LuaPlus::LuaObject& v) { return v.IsNumber(); }, "a number");
   float value = script::ReadFloat(Table(), key, def);
   SetFloat(key, value);
   return value;
@@ -67,6 +85,7 @@ bool ConfigFile::SetFloat(const std::string& key, float value) {
 }
 
 int ConfigFile::GetInt(const std::string& key, int def) {
+  WarnUnless(key, [](const LuaPlus::LuaObject& v) { return v.IsNumber(); }, "a number");
   int value = script::ReadInt(Table(), key, def);
   SetInt(key, value);
   return value;
@@ -79,6 +98,7 @@ bool ConfigFile::SetInt(const std::string& key, int value) {
 }
 
 std::string ConfigFile::GetString(const std::string& key, const std::string& def) {
+  WarnUnless(key, [](const LuaPlus::LuaObject& v) { return v.IsString(); }, "a string");
   std::string value = script::ReadString(Table(), key, def);
   SetString(key, value);
   return value;
@@ -91,6 +111,7 @@ bool ConfigFile::SetString(const std::string& key, const std::string& value) {
 }
 
 math::Vec3 ConfigFile::GetVector(const std::string& key, const math::Vec3& def) {
+  WarnUnless(key, IsVector, "three numbers");
   math::Vec3 value = script::ReadVec3(Table(), key, def);
   SetVector(key, value);
   return value;

@@ -1,6 +1,7 @@
 // The engine's settings: the global table "Config" of a per-user Lua file.
 // Every getter stores the value it returns back into the table, so the saved
-// file lists each setting that was asked for.
+// file lists each setting that was asked for; a value of the wrong type is
+// named in a warning before the default replaces it.
 #pragma once
 #include <string>
 
@@ -19,8 +20,8 @@ class ConfigFile {
 
   // Runs the file in a fresh state (a missing file leaves the table empty).
   // A file that is there but does not load is first kept beside as
-  // "<path>.bad" (see vfs::KeepUnreadableCopy), as Save will replace it.
-  // Always true.
+  // "<path>.bad" (see vfs::KeepUnreadableCopy), as Save will replace it,
+  // and the table starts empty as for a missing file. Always true.
   bool Load(const std::string& path);
   // Writes "Config" back to the loaded path, keys in alphabetical order.
   void Save();
@@ -41,6 +42,9 @@ class ConfigFile {
 
  private:
   LuaPlus::LuaObject Table() const;
+  // One warning naming the key when the file gave it a value that `fits`
+  // refuses (the getter's default then takes its place).
+  void WarnUnless(const std::string& key, bool (*fits)(const LuaPlus::LuaObject&), const char* wanted) const;
 
   std::string fileName_;
   LuaPlus::LuaState* state_ = nullptr;

@@ -1,5 +1,7 @@
 #include "core/script/script_helper.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "core/log.h"
 #include "core/text/utf.h"
 #include "core/files/vfs.h"
+#include "core/script/run_log.h"
 
 namespace script {
 
@@ -18,7 +21,39 @@ namespace {
 // file could crash the virtual machine.
 const char* const kChunkName = "=?";
 
+// Instructions run between two looks at the data file's run: one instruction
+// may take milliseconds (joining strings of tens of megabytes), so the clock
+// is read often enough to stop such a loop within a second or so.
+constexpr int kInstructionsPerLook = 100;
+
+// The processor time the calling thread has used: what a data file's run
+// takes of it does not grow when the machine is loaded or asleep.
+std::chrono::nanoseconds ProcessorTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The data file loading now: its instructions so far, the processor time
+// when it started, and the log lines it writes.
+struct DataRun {
+  int instructions = 0;
+  std::chrono::nanoseconds start = ProcessorTime();
+  RunLog log;
+};
+DataRun* g_dataRun = nullptr;
+
+// A line of the host's own: always written.
 void LogScriptLine(const std::string& text) { LOG_LINE(MSG_SCRIPT, text); }
+
+// A line a script's call asks for (print, a dofile that fails): within a
+// data file's run bounded by its RunLog.
+void WriteScriptLine(std::string_view text) {
+  if (g_dataRun)
+    g_dataRun->log.Write(text);
+  else
+    LOG_LINE(MSG_SCRIPT, std::string(text));
+}
 
 // Lua errors unwind with longjmp, so the C functions below keep no C++ object
 // alive across a call that may raise one.
@@ -26,6 +61,9 @@ void LogScriptLine(const std::string& text) { LOG_LINE(MSG_SCRIPT, text); }
 // print / LOG / _ALERT: all arguments through tostring (wide strings first
 // through towstring), joined by tabs, as one MSG_SCRIPT line.
 int HostPrint(lua_State* L) {
+  // Past a data file's lines nothing is built: printing megabytes in a loop
+  // then costs the file instructions only.
+  if (g_dataRun && g_dataRun->log.Spent()) return 0;
   int argc = lua_gettop(L);
   lua_getglobal(L, "towstring");
   lua_getglobal(L, "tostring");
@@ -54,7 +92,7 @@ int HostPrint(lua_State* L) {
   lua_concat(L, pieces);
   size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
-  LogScriptLine(std::string(text, length));
+  WriteScriptLine(std::string_view(text, length));
   return 0;
 }
 
@@ -94,30 +132,24 @@ void InstallWideStrings(LuaPlus::LuaState* state) {
   state->GetGlobals().Register("towstring", ToWideString, 0);
 }
 
-// Instructions run between two looks at the data file's run: one instruction
-// may take milliseconds (joining strings of tens of megabytes), so the clock
-// is read often enough to stop such a loop within a second or so.
-constexpr int kInstructionsPerLook = 100;
-
-// The data file loading now: its instructions so far and when it started.
-struct DataRun {
-  int instructions = 0;
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-};
-DataRun* g_dataRun = nullptr;
-
 void StopPastLimits(lua_State* L, lua_Debug*) {
   g_dataRun->instructions += kInstructionsPerLook;
   if (g_dataRun->instructions > DataFileLimits::instructions)
     luaL_error(L, "Script stopped: it ran past the %d instructions a data file may take", DataFileLimits::instructions);
-  if (std::chrono::steady_clock::now() - g_dataRun->start > std::chrono::seconds(DataFileLimits::seconds))
+  if (ProcessorTime() - g_dataRun->start > std::chrono::seconds(DataFileLimits::seconds))
     luaL_error(L, "Script stopped: it ran longer than the %d s a data file may take", DataFileLimits::seconds);
 }
+
+// Longer names name no file (the system's limit on a path), and would be
+// logged whole by the file system.
+constexpr size_t kLongestName = 4096;
 
 // A name inside the game's data: relative, and never climbing above where
 // it starts.
 bool IsDataName(std::string_view name) {
-  if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string_view::npos) return false;
+  if (name.empty() || name.size() > kLongestName || name[0] == '/' || name[0] == '\\' ||
+      name.find(':') != std::string_view::npos)
+    return false;
   int depth = 0;
   while (!name.empty()) {
     const size_t end = name.find_first_of("/\\");
@@ -149,16 +181,16 @@ ChunkStatus LoadChunk(lua_State* L, const char* name) {
 int HostDofile(lua_State* L) {
   const char* name = luaL_optstring(L, 1, nullptr);
   if (!name) {
-    LogScriptLine("Unable to load file!");
+    WriteScriptLine("Unable to load file!");
     return luaL_error(L, "Unable to load file!");
   }
   lua_settop(L, 1);
   switch (LoadChunk(L, name)) {
     case ChunkStatus::kMissing:
-      LogScriptLine(std::string("Unable to load script file ") + name);
+      WriteScriptLine(std::string("Unable to load script file ") + name);
       return luaL_error(L, "Unable to load script file %s", name);
     case ChunkStatus::kBroken:
-      LogScriptLine(std::string("Error executing block from ") + name);
+      WriteScriptLine(std::string("Error executing block from ") + name);
       return lua_error(L);
     case ChunkStatus::kLoaded:
       break;
@@ -208,7 +240,12 @@ void LogScriptLoaded(const std::string& path, const std::string& from) {
   LOG_LINE(MSG_INIT, "LUA Script " + path + " Loaded from " + from);
 }
 
-bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* from) {
+namespace {
+
+// LoadScript; with `ownErrors` a failed run's message is logged here, cut to
+// a readable length, rather than passed to the state's "_ALERT", which the
+// script may have replaced.
+bool RunScriptFile(LuaPlus::LuaState* state, const std::string& path, std::string* from, bool ownErrors) {
   if (path.empty()) {
     LOG_LINE(MSG_ERROR, "Failed to load script file " + path + ". Program may become unstable.");
     return false;
@@ -218,7 +255,9 @@ bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* 
     LogScriptLine("Unable to load script file " + path);
     return false;
   }
-  if (state->DoBuffer(reinterpret_cast<const char*>(file.data), file.size, nullptr) != 0) {
+  std::string error;
+  if (state->DoBuffer(reinterpret_cast<const char*>(file.data), file.size, nullptr, ownErrors ? &error : nullptr)) {
+    if (ownErrors) LogScriptLine(Readable(error));
     LogScriptLine("Unable to parse script file " + path);
     return false;
   }
@@ -227,13 +266,19 @@ bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* 
   return true;
 }
 
+}  // namespace
+
+bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* from) {
+  return RunScriptFile(state, path, from, false);
+}
+
 bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path, std::string* from) {
   lua_State* L = state->GetCState();
   DataRun run;
   DataRun* outer = g_dataRun;  // a load within a load (a binding of the state reads a file)
   g_dataRun = &run;
   lua_sethook(L, StopPastLimits, LUA_MASKCOUNT, kInstructionsPerLook);
-  const bool loaded = LoadScript(state, path, from);
+  const bool loaded = RunScriptFile(state, path, from, true);
   lua_sethook(L, nullptr, 0, 0);
   g_dataRun = outer;
   return loaded;
@@ -303,7 +348,7 @@ std::string ToDataName(const LuaPlus::LuaObject& value, const std::string& def) 
   if (!value.IsString()) return def;
   const std::string name = value.GetString();
   if (name.empty() || IsDataName(name)) return name;
-  LOG_LINE(MSG_WARNING, "Refused the file name " + name + " of a data file: it lies outside the game's data");
+  LOG_LINE(MSG_WARNING, "Refused the file name " + Readable(name) + " of a data file: it lies outside the game's data");
   return def;
 }
 

@@ -25,7 +25,7 @@ LuaPlus::LuaState* CreateLuaState();
 // lower them.
 struct DataFileLimits {
   static int instructions;
-  static int seconds;  // of the clock on the wall
+  static int seconds;  // of processor time: a busy or suspended machine takes none
   static size_t memoryBytes;
 };
 
@@ -39,8 +39,10 @@ LuaPlus::LuaState* CreateDataState();
 bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* from = nullptr);
 // LoadScript for a data file: the run stops with an error, logged as one
 // line, past the instructions or the seconds of DataFileLimits (and, in a
-// state made by CreateDataState, past its memory). The game's own scripts
-// and the console are not bounded.
+// state made by CreateDataState, past its memory). Its error is logged by
+// the host, never passed to an "_ALERT" of the file's own, and what it
+// writes to the log is bounded (see RunLog). The game's own scripts and the
+// console are not bounded.
 bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path, std::string* from = nullptr);
 // The line a loaded script logs: "LUA Script <path> Loaded from <from>". A
 // reader that keeps what it read logs it again each time it hands that out.

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <limits>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace LuaPlus {
@@ -105,6 +106,22 @@ void OpenDataLibraries(lua_State* L) {
   KeepOnly(L, {"concat", "insert", "remove", "unpack"});
   luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
   lua_pop(L, 4);
+}
+
+// Passes a failed run's message to the global "_ALERT", or to standard error
+// when that is no function or fails itself.
+void Alert(lua_State* L, const std::string& message) {
+  // Raw lookup: a guard on undeclared globals must not raise an error here,
+  // outside any protected call.
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_pushliteral(L, "_ALERT");
+  lua_rawget(L, -2);
+  if (lua_isfunction(L, -1)) {
+    lua_pushlstring(L, message.data(), message.size());
+    if (lua_pcall(L, 1, 0, 0) != LUA_OK) std::fprintf(stderr, "%s\n", message.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", message.c_str());
+  }
 }
 
 // ---- dump ----------------------------------------------------------------
@@ -366,7 +383,7 @@ int LuaState::DoString(const char* text) {
   return DoBuffer(text, std::strlen(text), text);
 }
 
-int LuaState::DoBuffer(const char* data, size_t size, const char* name) {
+int LuaState::DoBuffer(const char* data, size_t size, const char* name, std::string* error) {
   const bool outermost = protectedRuns_++ == 0;
   if (outermost) {
     lua_gc(L_, LUA_GCRESTART, 0);
@@ -384,17 +401,10 @@ int LuaState::DoBuffer(const char* data, size_t size, const char* name) {
     if (status == LUA_ERRMEM && memory_ && memory_->refused)
       message = "Script stopped: it needed more than the " + std::to_string(memory_->ceiling >> 20) +
                 " MB of memory a data file may take";
-    // Raw lookup: a guard on undeclared globals must not raise an error here,
-    // outside any protected call.
-    lua_rawgeti(L_, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_pushliteral(L_, "_ALERT");
-    lua_rawget(L_, -2);
-    if (lua_isfunction(L_, -1)) {
-      lua_pushlstring(L_, message.data(), message.size());
-      if (lua_pcall(L_, 1, 0, 0) != LUA_OK) std::fprintf(stderr, "%s\n", message.c_str());
-    } else {
-      std::fprintf(stderr, "%s\n", message.c_str());
-    }
+    if (error)
+      *error = std::move(message);
+    else
+      Alert(L_, message);
   }
   lua_settop(L_, top);
   if (--protectedRuns_ == 0) lua_gc(L_, LUA_GCSTOP, 0);

@@ -66,9 +66,10 @@ class LuaState {
 
   // Compile and run in protected mode; 0 on success. On failure the error
   // message is passed to the global "_ALERT" (standard error when it is not
-  // a function). Binary chunks are refused.
+  // a function); given `error`, it is stored there instead, so that nothing
+  // the chunk defined runs once the run has ended. Binary chunks are refused.
   int DoString(const char* text);
-  int DoBuffer(const char* data, size_t size, const char* name);
+  int DoBuffer(const char* data, size_t size, const char* name, std::string* error = nullptr);
 
   // Writes `name = <value>` as Lua source that re-creates the value when run.
   // Tables nest up to maxIndentLevel levels below indentLevel; functions,

@@ -87,9 +87,11 @@ TEST(ConfigFileTest, SettingsThatDoNotLoadAreKeptBesideBeforeTheDefaultsReplaceT
 
 // Settings that would hold the game (a finalizer that never ends, run by the
 // collector or at the close on exit; a search that backtracks for hours; a
-// string of gigabytes) are given up in seconds with one line saying why; the
-// player's settings read before keep, and are saved back on exit.
-TEST(ConfigFileTest, SettingsThatWouldHoldTheGameAreGivenUpAndThePlayersSettingsKept) {
+// string of gigabytes; a table filled until memory runs out; an "_ALERT" of
+// the file's own that would run after the file's limits) are given up in
+// seconds with one line saying why. The file is kept beside, and nothing it
+// set before it failed is saved: the defaults replace it.
+TEST(ConfigFileTest, SettingsThatWouldHoldTheGameAreGivenUpForTheDefaults) {
   const std::string finalizer = "setmetatable({}, { __gc = function() while true do end end })";
   const struct {
     std::string text;
@@ -101,10 +103,15 @@ TEST(ConfigFileTest, SettingsThatWouldHoldTheGameAreGivenUpAndThePlayersSettings
        "attempt to call field 'find'"},
       {"local s = string.rep('x', 2^20)\ns = string.rep(s, 1024)\ns = s .. s .. s", "attempt to call field 'rep'"},
       {"local s = 'x'\nwhile true do s = s .. s end", "needed more than the 64 MB of memory a data file may take"},
+      {"for i = 1, 1e9 do Config['Setting' .. i] = 'a value for setting ' .. i end", "Script stopped"},
+      {"_ALERT = function(m) local s = m for i = 1, 24 do s = s .. s end print('alert built ' .. #s) end\n"
+       "error('raised here')",
+       "raised here"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
-    const std::string path = dir.Write("vantor.lua", "Config = { Volume = 0.25, Name = 'Ana' }\n" + c.text);
+    const std::string text = "Config = { Volume = 0.25, Name = 'Ana' }\n" + c.text;
+    const std::string path = dir.Write("vantor.lua", text);
     const std::clock_t start = std::clock();  // processor time: a busy machine stretches the wall clock
     {
       LogCapture log;
@@ -112,21 +119,35 @@ TEST(ConfigFileTest, SettingsThatWouldHoldTheGameAreGivenUpAndThePlayersSettings
       EXPECT_TRUE(config.Load(path));
       EXPECT_TRUE(log.Has(c.why)) << log.Text();
       EXPECT_TRUE(log.Has("Unable to parse script file " + path));
-      EXPECT_EQ(config.GetFloat("Volume", 1.0f), 0.25f);
+      EXPECT_FALSE(log.Has("alert built"));
+      EXPECT_EQ(config.GetFloat("Volume", 1.0f), 1.0f);
     }  // destruction saves and closes the state
     EXPECT_LT(std::clock() - start, 3 * CLOCKS_PER_SEC) << c.why;
-    EXPECT_EQ(RunStockLua(path, "print(Config.Volume, Config.Name)"), "0.25\tAna\n") << c.why;
+    EXPECT_EQ(RunStockLua(path, "print(Config.Volume, Config.Name)"), "1\tnil\n") << c.why;
+    EXPECT_LT(ReadFile(path).size(), 100u) << c.why;
+    EXPECT_EQ(ReadFile(path + ".bad"), text) << c.why;
   }
 }
 
-TEST(ConfigFileTest, WrongTypesAreOverwrittenByTheDefault) {
+// Each value of the wrong type is named in one warning before the default
+// is written over it; values the game can use are not.
+TEST(ConfigFileTest, WrongTypesAreNamedAndOverwrittenByTheDefault) {
   ScratchDir dir;
   std::string path = dir.Write("vantor.lua",
                                "Config = { Count = 'many', Four = { 1, 2, 3, 4 },"
-                               " Three = { 1, 2, 3 }, Tenth = 0.1 }");
+                               " Three = { 1, 2, 3 }, Tenth = 0.1, AppName = {}, ClearColor = '0.5',"
+                               " Volume = 'loud', Name = 'Ann', Width = 640, Mixed = { 1, 'a', 3 } }");
+  LogCapture log;
   {
     config::ConfigFile config;
     config.Load(path);
+    EXPECT_EQ(config.GetString("AppName", "Vantor"), "Vantor");
+    EXPECT_EQ(config.GetVector("ClearColor", {7, 8, 9}).y, 8.0f);
+    EXPECT_EQ(config.GetFloat("Volume", 0.5f), 0.5f);
+    EXPECT_EQ(config.GetString("Name", ""), "Ann");
+    EXPECT_EQ(config.GetInt("Width", 0), 640);
+    EXPECT_EQ(config.GetVector("Mixed", {7, 8, 9}).y, 8.0f);
+    EXPECT_EQ(5, config.GetInt("Count", 5));
     EXPECT_EQ(5, config.GetInt("Count", 5));
     for (int pass = 0; pass < 2; ++pass) {
       math::Vec3 four = config.GetVector("Four", {7, 8, 9});
@@ -137,6 +158,15 @@ TEST(ConfigFileTest, WrongTypesAreOverwrittenByTheDefault) {
     EXPECT_EQ(2.0f, three.y);
     EXPECT_FLOAT_EQ(0.1f, config.GetFloat("Tenth", 0));
   }
+  const std::vector<std::string> warnings = log.At(MSG_WARNING);
+  const std::vector<std::pair<std::string, std::string>> named = {
+      {"AppName", "a string"}, {"ClearColor", "three numbers"}, {"Volume", "a number"},
+      {"Mixed", "three numbers"}, {"Count", "a number"}, {"Four", "three numbers"}};
+  EXPECT_EQ(warnings.size(), named.size() + 1) << log.Text();  // Four is read twice, and stays four long
+  for (const auto& [key, kind] : named)
+    EXPECT_TRUE(log.Has("The setting " + key + " of " + path + " is not " + kind +
+                        ": the default takes its place  [MSG_WARNING]"))
+        << key << "\n" << log.Text();
   EXPECT_EQ("5\t7\t8\t9\t4\t1\t2\t3\ttrue\n",
             RunStockLua(path, "local c = Config print(c.Count, c.Four[1], c.Four[2], c.Four[3],"
                               " c.Four[4], c.Three[1], c.Three[2], c.Three[3],"
@@ -180,8 +210,9 @@ TEST(ConfigFileTest, LoadReplacesTheStateAndKeepsOnlyTheFile) {
   EXPECT_EQ(0, config.GetInt("A", 0));
 }
 
-// The file leaves finalizers behind that raise errors; the settings read
-// afterwards allocate enough for the collector to reach them.
+// The file would leave finalizers behind that raise errors (a settings file
+// may set no metatable, so it is refused and its table goes with it); the
+// settings read afterwards allocate enough for the collector to reach them.
 TEST(ConfigFileTest, AFileWhoseGarbageFailsToFinalizeCannotStopTheProgram) {
   ScratchDir dir;
   std::string path = dir.Write("vantor.lua",
@@ -195,7 +226,7 @@ TEST(ConfigFileTest, AFileWhoseGarbageFailsToFinalizeCannotStopTheProgram) {
     EXPECT_EQ(config.GetString(key, key + " has a default long enough to be collected"),
               key + " has a default long enough to be collected");
   }
-  EXPECT_EQ(config.GetString("AppName", "none"), "kept");
+  EXPECT_EQ(config.GetString("AppName", "none"), "none");
 }
 
 TEST(ConfigFileTest, UnwritableFileIsReported) {

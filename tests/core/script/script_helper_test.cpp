@@ -3,9 +3,11 @@
 #include <chrono>
 #include <ctime>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "core/script/lua_test_support.h"
 
@@ -270,6 +272,13 @@ TEST_F(ScriptHelperTest, FileNamesFromDataFilesStayInsideTheData) {
   }
   Run("T = { Image = 5 }");
   EXPECT_EQ(script::ReadDataName(script::GetGlobalObject(state_, "T"), "Image", "d"), "d");
+  // Each refusal of one long name a file repeats costs a line of readable length.
+  LogCapture log;
+  Run("T = { Image = '/' .. ('x'):rep(100000) }");
+  EXPECT_EQ(script::ReadDataName(script::GetGlobalObject(state_, "T"), "Image", "d"), "d");
+  ASSERT_EQ(log.At(MSG_WARNING).size(), 1u);
+  EXPECT_LT(log.At(MSG_WARNING)[0].size(), 2000u);
+  EXPECT_TRUE(log.Has("more bytes cut]")) << log.Text();
 }
 
 // A data file that never ends stops at the budget and fails as a broken file
@@ -291,6 +300,22 @@ TEST_F(ScriptHelperTest, DataScriptsStopAtTheirInstructionBudget) {
   EXPECT_EQ(script::ReadInt(state_->GetGlobals(), "Sum", 0), 100000);
   Run("Count = 0 for i = 1, 20000000 do end Count = 1");
   EXPECT_EQ(script::ReadInt(state_->GetGlobals(), "Count", 0), 1);
+}
+
+// The budget counts every instruction: a loop of a few instructions a pass
+// stops after about the budget's count of them, as its own count shows.
+TEST_F(ScriptHelperTest, ADataScriptStopsNearItsInstructionCount) {
+  ScratchDir dir(true);
+  dir.Write("count.lua", "Passes = 0 while true do Passes = Passes + 1 end");
+  const int budget = script::DataFileLimits::instructions;
+  script::DataFileLimits::instructions = 200000;
+  EXPECT_FALSE(script::LoadDataScript(state_, "count.lua"));
+  script::DataFileLimits::instructions = budget;
+  // A pass takes 4 instructions (read, add, store, jump back); 2 to 8 leaves
+  // room for another compiler.
+  const int passes = script::ReadInt(state_->GetGlobals(), "Passes", 0);
+  EXPECT_GE(passes, 200000 / 8);
+  EXPECT_LE(passes, 200000 / 2);
 }
 
 // Files that would hold the game: a finalizer that never ends (run by the
@@ -338,7 +363,7 @@ TEST(DataFileTest, FilesThatWouldHoldTheGameFailToLoadSayingWhy) {
 }
 
 // A loop of instructions that each take milliseconds would take hours to
-// spend the instruction budget: the clock stops it.
+// spend the instruction budget: the processor time it takes stops it.
 TEST(DataFileTest, ADataFileStopsAtItsTimeLimit) {
   ScratchDir dir(true);
   dir.Write("slow.lua", "local s = 'x' for i = 1, 20 do s = s .. s end while true do local t = s .. 'y' end");
@@ -346,14 +371,99 @@ TEST(DataFileTest, ADataFileStopsAtItsTimeLimit) {
   script::DataFileLimits::seconds = 1;
   LogCapture log;
   LuaPlus::LuaState* state = script::CreateDataState();
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   EXPECT_FALSE(script::LoadDataScript(state, "slow.lua"));
-  const auto took = std::chrono::steady_clock::now() - start;
+  const std::clock_t took = std::clock() - start;
   LuaPlus::LuaState::Destroy(state);
   script::DataFileLimits::seconds = seconds;
-  EXPECT_GE(took, std::chrono::seconds(1));
-  EXPECT_LT(took, std::chrono::seconds(3));
+  EXPECT_GE(took, 1 * CLOCKS_PER_SEC);
+  EXPECT_LT(took, 3 * CLOCKS_PER_SEC);
   EXPECT_TRUE(log.Has("Script stopped: it ran longer than the 1 s a data file may take")) << log.Text();
+}
+
+// Time the machine spends elsewhere (a loaded machine, a laptop asleep) is
+// not the file's: here its run is held up outside the processor, in the log,
+// for longer than the limit, and it still loads.
+TEST(DataFileTest, TheTimeLimitCountsOnlyTheProcessorTimeOfTheRun) {
+  struct Pause {
+    static void AtPause(const char* line) {
+      if (std::strstr(line, "pause")) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+  };
+  ScratchDir dir(true);
+  dir.Write("held.lua", "print('pause') for i = 1, 1000 do end Done = true");
+  const int seconds = script::DataFileLimits::seconds;
+  script::DataFileLimits::seconds = 1;
+  const Log::LineHook hook = GetLog().GetHook();
+  GetLog().SetHook(&Pause::AtPause);
+  LuaPlus::LuaState* state = script::CreateDataState();
+  EXPECT_TRUE(script::LoadDataScript(state, "held.lua"));
+  EXPECT_TRUE(script::ReadBool(state->GetGlobals(), "Done", false));
+  LuaPlus::LuaState::Destroy(state);
+  GetLog().SetHook(hook);
+  script::DataFileLimits::seconds = seconds;
+}
+
+// The failure of a data file is logged by the host in one line of readable
+// length: an "_ALERT" the file sets never runs (it would, after the run,
+// hold no limit), and a message of megabytes is cut, saying how much.
+TEST(DataFileTest, ADataFilesErrorIsOneLineOfTheHosts) {
+  ScratchDir dir(true);
+  const struct {
+    const char* file;
+    std::string text;
+    const char* piece;  // of the one line naming the error
+  } cases[] = {
+      {"alert.lua",
+       "_ALERT = function(m) Alerted = m for i = 1, 24 do Alerted = Alerted .. Alerted end end error('own handler')",
+       "own handler"},
+      {"long.lua", "local s = 'e' for i = 1, 24 do s = s .. s end error(s)", "eeee [... "},
+  };
+  for (const auto& c : cases) {
+    dir.Write(c.file, c.text);
+    LogCapture log;
+    LuaPlus::LuaState* state = script::CreateDataState();
+    EXPECT_FALSE(script::LoadDataScript(state, c.file)) << c.file;
+    EXPECT_TRUE(script::GetGlobalObject(state, "Alerted").IsNil()) << c.file;
+    EXPECT_LE(lua_gc(state->GetCState(), LUA_GCCOUNT, 0), 64 << 10) << c.file;
+    LuaPlus::LuaState::Destroy(state);
+    size_t naming = 0;
+    for (const std::string& line : log.Lines()) {
+      EXPECT_LT(line.size(), 2000u) << c.file;
+      naming += line.find(c.piece) != std::string::npos;
+    }
+    EXPECT_EQ(naming, 1u) << c.file << "\n" << log.Text().substr(0, 4000);
+    EXPECT_TRUE(log.Has(std::string("Unable to parse script file ") + c.file)) << c.file;
+  }
+}
+
+// A data file printing in a loop writes a bounded part of it to the log:
+// lines of readable length, then one line saying the rest is left out. The
+// next run has its own lines; the game's own scripts are not bounded.
+TEST(DataFileTest, APrintingDataFileLeavesABoundedLog) {
+  ScratchDir dir(true);
+  dir.Write("chatty.lua",
+            "local s = 'p' for i = 1, 16 do s = s .. s end\n"
+            "for i = 1, 1000 do print(i, s) LOG(s) end\n"
+            "dofile(s)");
+  for (int run = 0; run < 2; ++run) {
+    LogCapture log;
+    LuaPlus::LuaState* state = script::CreateDataState();
+    EXPECT_FALSE(script::LoadDataScript(state, "chatty.lua"));
+    LuaPlus::LuaState::Destroy(state);
+    EXPECT_LT(log.Text().size(), 150000u) << run;
+    EXPECT_TRUE(log.Has("1\tpppp")) << run;
+    EXPECT_TRUE(log.Has("pppp [... 64536 more bytes cut]")) << run;
+    size_t leftOut = 0;
+    for (const std::string& line : log.Lines()) leftOut += line.find("the rest of its lines are left out") != std::string::npos;
+    EXPECT_EQ(leftOut, 1u) << run;
+    EXPECT_TRUE(log.Has("Unable to parse script file chatty.lua")) << run;
+  }
+  LogCapture log;
+  LuaPlus::LuaState* state = script::CreateLuaState();
+  EXPECT_EQ(state->DoString("for i = 1, 300 do print(i) end"), 0);
+  LuaPlus::LuaState::Destroy(state);
+  EXPECT_TRUE(log.Has("300  [MSG_SCRIPT]")) << log.Text();
 }
 
 // The limits leave room for the largest rooms the game must load.

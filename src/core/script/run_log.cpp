@@ -1,0 +1,26 @@
+#include "core/script/run_log.h"
+
+#include "core/log.h"
+
+namespace script {
+
+void RunLog::Write(std::string_view text) {
+  if (Spent()) return;
+  if (++written_ > kLines) {
+    LOG_LINE(MSG_SCRIPT, "The data file wrote more than " + std::to_string(kLines) +
+                             " lines: the rest of its lines are left out");
+    return;
+  }
+  LOG_LINE(MSG_SCRIPT, Readable(text));
+}
+
+std::string Readable(std::string_view text) {
+  if (text.size() <= RunLog::kLineBytes) return std::string(text);
+  size_t kept = RunLog::kLineBytes;
+  // Not inside a UTF-8 character, whose continuation bytes (10xxxxxx) are
+  // at most three.
+  for (int back = 0; back < 3 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80; ++back) --kept;
+  return std::string(text.substr(0, kept)) + " [... " + std::to_string(text.size() - kept) + " more bytes cut]";
+}
+
+}  // namespace script
