@@ -66,7 +66,8 @@ class BaseWell {
   virtual void PutBlock(Block* block, int32_t x, int32_t y) = 0;
   virtual Block* CreateBlock(const std::string& typeName, const std::string& colorName, int32_t x, int32_t y,
                              int32_t width, int32_t height) = 0;
-  // Writes the board file; false when it cannot be opened.
+  // Writes the board file whole, or leaves the old one as it was and
+  // answers false.
   virtual bool Save(const std::string& fileName);
   virtual void OnLevelStart() {}
   // The end screen, when there is one.
@@ -218,6 +219,8 @@ class BaseWell {
   void LoadBlocks(LuaPlus::LuaState* state, float delay);
   void LoadDecorations(LuaPlus::LuaState* state);
   void LoadInfo(LuaPlus::LuaState* state);
+  // Every table of the board file into a new file at the path.
+  bool WriteTo(const std::string& fileName);
   void SaveBlocks(WriteLua& writer);
   void SaveDecorations(WriteLua& writer);
 };

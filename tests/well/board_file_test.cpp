@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "well/decoration.h"
@@ -18,6 +22,28 @@ using testsupport::RunStockLua;
 using testsupport::ScratchDir;
 
 const std::string kData = VANTOR_TEST_DATA;
+
+// While it lives, no file of the process grows past the size given: a write
+// past it fails as on a full disk, instead of raising the signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(size_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limited = old_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int);
+};
 
 // Boards whose blocks and decorations have images, on a renderer that
 // makes them up.
@@ -241,11 +267,33 @@ TEST_F(BoardFileTest, FilesThatDoNotRunLeaveTheBoardAsItWas) {
   EXPECT_EQ(empty.GetBackgroundName(), "random");
   EXPECT_EQ(empty.GetEffectName(), "none");
 
-  // A path that cannot be written, and a device that takes nothing written.
+  // A path that cannot be written.
   EXPECT_FALSE(empty.Save(scratch_.Path("no/such/folder/board.lua")));
+}
+
+// A save the disk cannot take whole (here a file-size limit of the process,
+// as a full disk would) answers false and leaves the board's old file as it
+// was, with nothing beside it.
+TEST_F(BoardFileTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
+  StubWell board;
+  Make(board);
+  board.Put("kept", 0, 0);
+  const std::string path = scratch_.Path("board.lua");
+  ASSERT_TRUE(board.Save(path));
+  const std::string before = ReadFile(path);
+  ASSERT_FALSE(before.empty());
+  for (int32_t x = 1; x < 8; ++x) board.Put("more", x, 1);
+
   LogCapture log;
-  EXPECT_FALSE(empty.Save("/dev/full"));
-  EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at /dev/full  [MSG_WARNING]")) << log.Text();
+  bool saved = true;
+  {
+    const FileSizeLimit limit(before.size() / 2);
+    saved = board.Save(path);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at " + path + ".part  [MSG_WARNING]")) << log.Text();
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
 }  // namespace
