@@ -46,9 +46,9 @@ struct RestoreRecord {
 class BaseWell {
  public:
   static constexpr float kStepSeconds = 0.05f;
-  // A board file's decorations past this many are left out: more than the
-  // largest board can show, and each is drawn every frame.
-  static constexpr size_t kMaxDecorations = 4096;
+  // A board file's decorations past this many are left out: several for
+  // every cell a view shows, and every one on screen is a draw each frame.
+  static constexpr size_t kMaxDecorations = 1024;
 
   explicit BaseWell(void* owner);
   // Deletes the restore records, the effects owner, the end screen and the
