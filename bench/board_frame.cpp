@@ -16,13 +16,10 @@
 // fixed work then shows single frames of many times its median: compare
 // several runs.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <string>
 #include <vector>
 
 #include "board/effects/qor_start_flash.h"
@@ -30,8 +27,8 @@
 #include "board/qor_well.h"
 #include "core/files/resman.h"
 #include "render/dx8/dx8_graphics.h"
-#include "render/fonts/font_manager.h"
 #include "render/sprites/sprite_set.h"
+#include "room_folder.h"
 
 namespace {
 
@@ -40,22 +37,11 @@ constexpr int kTimedFrames = 600;
 constexpr int kMaxWarmUpFrames = 60 * 120;
 constexpr const char* kTokenColours[] = {"blue", "red", "green"};
 
-// A scratch folder as the current folder, holding the room and its level
-// data, with the game's images, effects, sounds and pointer at hand.
+// The room of tokens, floor and the gold row.
 class Room {
  public:
-  Room(int width, int height) : previous_(std::filesystem::current_path()) {
-    char pattern[] = "/tmp/vantor_board_frame_XXXXXX";
-    folder_ = ::mkdtemp(pattern) ? pattern : "/tmp";
-    std::filesystem::current_path(folder_);
-    const std::filesystem::path data = std::filesystem::path(VANTOR_SOURCE_DIR) / "data";
-    std::error_code ignored;
-    for (const char* folder : {"img", "effects", "ui_img", "particles", "sounds"})
-      std::filesystem::create_directory_symlink(data / folder, folder, ignored);
-    std::filesystem::create_symlink(data / "Cursor.png", "Cursor.png", ignored);
-    std::filesystem::create_directory("level");
-    std::ofstream("level/level_data.lua") << "bench_room = { blue = 1, red = 1, green = 1, Timer = 6 }\n";
-    std::ofstream room("level/bench_room.lua");
+  Room(int width, int height) : folder_("/tmp/vantor_board_frame_XXXXXX") {
+    std::ofstream room(bench::RoomFolder::kRoomFile);
     room << "QOR = { Width = " << width << ", Height = " << height << " }\nBlocks = {\n";
     for (int x = 0; x < width; ++x) {
       for (int y = 0; y < height; ++y) {
@@ -73,17 +59,11 @@ class Room {
     }
     room << "}\n";
   }
-  ~Room() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(folder_, ignored);
-  }
 
   static int WalkRow(int height) { return height / 2; }
 
  private:
-  std::filesystem::path previous_;
-  std::string folder_;
+  bench::RoomFolder folder_;
 };
 
 double ThreadSeconds() {
@@ -92,16 +72,7 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void Frame(QORWell& board, Graphics& graphics) {
-  board.Tick(kFrameSeconds);
-  graphics.BeginScene();
-  graphics.Clear(0xFF000000u, 1.0f, 0, 1, 1, 0);
-  board.Draw();
-  board.DrawOverlay();
-  GetFontManager()->FlushText();
-  graphics.EndScene();
-  graphics.Present();
-}
+void Frame(QORWell& board, Graphics& graphics) { bench::PlayRoomFrame(board, graphics, kFrameSeconds); }
 
 void BM_BoardFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -118,7 +89,7 @@ void BM_BoardFrame(benchmark::State& state) {
   seconds.reserve(kTimedFrames);
   {
     QORWell board(nullptr);
-    board.LoadLevel("level/bench_room.lua");
+    board.LoadLevel(bench::RoomFolder::kRoomFile);
     // The flash's wave only ticks: nothing of it is drawn any more.
     for (int frame = 0; board.GetStartFlash() && frame < kMaxWarmUpFrames; ++frame) board.Tick(kFrameSeconds);
     QORExplorer* explorer = board.GetExplorer();

@@ -205,9 +205,12 @@ void BaseWell::DrawDecorations(bool clipX, bool clipY, bool back) {
 }
 
 void BaseWell::InsertDecoration(Decoration* decoration) {
-  decorations_.push_back(decoration);
-  std::stable_sort(decorations_.begin(), decorations_.end(),
-                   [](const Decoration* a, const Decoration* b) { return a->GetLayer() > b->GetLayer(); });
+  // After every decoration of its layer or above: a file saved in list order
+  // appends each at the end.
+  const auto place = std::upper_bound(
+      decorations_.begin(), decorations_.end(), decoration,
+      [](const Decoration* added, const Decoration* listed) { return added->GetLayer() > listed->GetLayer(); });
+  decorations_.insert(place, decoration);
 }
 
 Decoration* BaseWell::TakeDecorationAt(const math::Vec2& point) {

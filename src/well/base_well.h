@@ -5,6 +5,7 @@
 // effects owner. It holds no block storage of its own: GameScrollWell adds
 // the grid.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ struct RestoreRecord {
 class BaseWell {
  public:
   static constexpr float kStepSeconds = 0.05f;
+  // A board file's decorations past this many are left out: several for
+  // every cell a view shows, and every one on screen is a draw each frame.
+  static constexpr size_t kMaxDecorations = 1024;
 
   explicit BaseWell(void* owner);
   // Deletes the restore records, the effects owner, the end screen and the

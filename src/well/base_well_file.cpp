@@ -71,7 +71,12 @@ void BaseWell::LoadBlocks(LuaPlus::LuaState* state, float delay) {
 
 void BaseWell::LoadDecorations(LuaPlus::LuaState* state) {
   const LuaPlus::LuaObject decorations = script::GetGlobalObject(state, "Decorations");
-  script::ForEachTableEntry(decorations, [this](const LuaPlus::LuaObject& entry, int) {
+  int leftOut = 0;
+  script::ForEachTableEntry(decorations, [this, &leftOut](const LuaPlus::LuaObject& entry, int) {
+    if (decorations_.size() >= kMaxDecorations) {
+      if (!script::ReadString(entry, "Image", "").empty()) ++leftOut;
+      return;
+    }
     const std::string image = script::ReadDataName(entry, "Image", "");
     if (image.empty()) return;
     const math::Vec2 offset{script::ReadFloat(entry, "OffsetX", 0.0f), script::ReadFloat(entry, "OffsetY", 0.0f)};
@@ -79,6 +84,9 @@ void BaseWell::LoadDecorations(LuaPlus::LuaState* state) {
                   script::ReadInt(entry, "Width", 0), script::ReadInt(entry, "Height", 0), offset,
                   script::ReadInt(entry, "Layer", Decoration::kFrontLayer), script::ReadInt(entry, "Rotation", 0));
   });
+  if (leftOut > 0)
+    LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " holds more decorations than the " +
+                              std::to_string(kMaxDecorations) + " a board shows; left out: " + std::to_string(leftOut));
 }
 
 void BaseWell::LoadInfo(LuaPlus::LuaState* state) {

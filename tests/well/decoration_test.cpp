@@ -58,15 +58,36 @@ TEST_F(DecorationTest, QuarterTurnsWrapAndNegativeLayersBecomeZero) {
   EXPECT_EQ(Add("under.png", 0, 0, -4)->GetLayer(), 0);
 }
 
+// Highest layer first, equal layers in the order they came, wherever a
+// newcomer falls among them; each drawing pass takes its layers in that order.
 TEST_F(DecorationTest, TheListKeepsTheHighestLayerFirstAndEqualLayersInTheirOrder) {
-  Add("a.png", 0, 0, 0);
-  Add("b.png", 0, 0, 4);
-  Add("c.png", 0, 0, 0);
-  Add("d.png", 0, 0, 2);
-  Add("e.png", 0, 0, 4);
+  const struct {
+    const char* image;
+    int32_t layer;
+  } arrivals[] = {
+      {"a.png", 0}, {"b.png", 4}, {"c.png", 0}, {"d.png", 2}, {"e.png", 4},  {"f.png", 3}, {"g.png", -1},
+      {"h.png", 2}, {"i.png", 9}, {"j.png", 3}, {"k.png", 0}, {"l.png", 4},  {"m.png", 1}, {"n.png", 9},
+  };
+  for (const auto& arrival : arrivals) Add(arrival.image, 0, 0, arrival.layer);
   std::string order;
   for (const well::Decoration* decoration : board_.GetDecorations()) order += decoration->GetImageName()[0];
-  EXPECT_EQ(order, "bedac");
+  EXPECT_EQ(order, "inbelfjdhmacgk");
+
+  auto drawnOrder = [this](bool back) {
+    graphics_.calls.clear();
+    board_.DrawDecorations(false, false, back);
+    std::string drawn;
+    for (const RecordingGraphics::Call& call : graphics_.calls) {
+      for (const well::Decoration* decoration : board_.GetDecorations()) {
+        if (call.kind == RecordingGraphics::Call::kBind &&
+            call.texture == graphics_.TextureOf(decoration->GetImageName()))
+          drawn += decoration->GetImageName()[0];
+      }
+    }
+    return drawn;
+  };
+  EXPECT_EQ(drawnOrder(false), "inbelfj");
+  EXPECT_EQ(drawnOrder(true), "dhmacgk");
 }
 
 TEST_F(DecorationTest, TakingPicksTheLastDecorationUnderThePointAndHandsItOver) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/game_board_support.h"
 #include "board/walkers/qor_shady.h"
 #include "board/walkers/qor_spider.h"
+#include "well/decoration.h"
 #include "core/script/lua_test_support.h"
 #include "core/script/script_helper.h"
 #include "log_capture.h"
@@ -253,6 +257,42 @@ TEST_F(GameBoardFileTest, WhatAFileCannotPlaceIsLeftOutWithOneLineEachKind) {
   EXPECT_EQ(board.GetBlock(1, 1)->GetTypeName(), "stone");
   for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(board.GetTile(x, 0)->type, kTileVoid) << x;
   EXPECT_EQ(board.GetTile(3, 0)->type, kTileSand);
+}
+
+// A room of 200,000 decorations loads within seconds: the first a board can
+// show are kept, highest layer first and equal layers in the file's order,
+// and the rest are left out with one warning line.
+TEST_F(GameBoardFileTest, AFileOfTooManyDecorationsLoadsInSecondsAndKeepsTheFirstInLayerOrder) {
+  constexpr int kInFile = 200000;
+  const int kept = static_cast<int>(well::BaseWell::kMaxDecorations);
+  // Each entry's cell tells its place in the file; its layer runs 0 to 5
+  // out of step with the file's order.
+  std::ostringstream text;
+  text << "QOR = { Width = 4, Height = 4 }\nDecorations = {\n";
+  for (int i = 0; i < kInFile; ++i)
+    text << "{ Image = 'img/ornament_8x8.png', X = " << i % 64 << ", Y = " << i / 64 % 64
+         << ", Layer = " << i * 7 % 6 << " },\n";
+  text << "}\n";
+  const std::string path = scratch_.Write("level/ornate.lua", text.str());
+  LogCapture log;
+  TestWell board;
+  const std::clock_t start = std::clock();  // processor time: a busy machine stretches the wall clock
+  ASSERT_TRUE(board.LoadLevel(path)) << log.Text();
+  EXPECT_LT(std::clock() - start, 5 * CLOCKS_PER_SEC);
+
+  const std::vector<well::Decoration*>& decorations = board.GetDecorations();
+  ASSERT_EQ(decorations.size(), well::BaseWell::kMaxDecorations);
+  std::vector<int> listed;  // file places, in list order
+  for (const well::Decoration* decoration : decorations) {
+    const well::Cell cell = decoration->GetCell();
+    listed.push_back(cell.x + cell.y * 64);
+  }
+  std::vector<int> expected(kept);
+  std::iota(expected.begin(), expected.end(), 0);
+  std::stable_sort(expected.begin(), expected.end(), [](int a, int b) { return a * 7 % 6 > b * 7 % 6; });
+  EXPECT_EQ(listed, expected);
+  ASSERT_EQ(log.At(MSG_WARNING).size(), 1u) << log.Text();
+  EXPECT_TRUE(log.Has("left out: " + std::to_string(kInFile - kept))) << log.Text();
 }
 
 // Rooms that would hold the game (a finalizer that never ends, a search that
