@@ -390,7 +390,14 @@ void QOREditorWell::OnLeftClick(const math::Vec2& point) {
   }
 }
 
+// A room file keeps no more decorations than a board shows: one placed past
+// them would be lost when the level loads again, so it stays in hand.
 void QOREditorWell::PlaceDecorationInHand(const math::Vec2& point) {
+  if (GetDecorations().size() >= kMaxDecorations) {
+    LOG_LINE(MSG_WARNING, "The board holds the " + std::to_string(kMaxDecorations) +
+                              " decorations a level keeps: no more is placed");
+    return;
+  }
   well::Decoration* placed = decorationInHand_;
   MoveDecorationInHand(point);
   placed->SetTint(kOpaque);

@@ -262,6 +262,26 @@ TEST_F(EditorTest, SpaceDropsTheDecorationAndTheNextClickPicksOneUp) {
   EXPECT_TRUE(editor_->GetDecorations().empty());
 }
 
+// A board that holds as many decorations as a level keeps places no more:
+// the next stays in hand, with a line saying why, and the level saved loads
+// back with every decoration the board showed.
+TEST_F(EditorTest, ADecorationPastWhatALevelKeepsStaysInHand) {
+  for (size_t i = 0; i < well::BaseWell::kMaxDecorations; ++i)
+    editor_->AddDecoration("deco_column", static_cast<int32_t>(i % 20), static_cast<int32_t>(i / 20 % 20), 1, 1,
+                           math::Vec2(), 0, 0);
+  Lua("Room:SetEditorCurrentDecoration('deco_column')");
+  LogCapture log;
+  Click(kLeft, At(6, 6));
+  EXPECT_EQ(editor_->GetDecorations().size(), well::BaseWell::kMaxDecorations);
+  EXPECT_NE(editor_->GetDecorationInHand(), nullptr);
+  EXPECT_TRUE(log.Has("decorations a level keeps: no more is placed")) << log.Text();
+
+  PaintSand(0, 0, 19, 19);
+  ASSERT_TRUE(state_->LoadLevel(Save("full.lua")));
+  EXPECT_EQ(state_->GetBoard()->GetDecorations().size(), well::BaseWell::kMaxDecorations);
+  EXPECT_FALSE(log.Has("left out")) << log.Text();
+}
+
 // C starts a chain of barrier lines: the first click starts it, each further
 // click ends a line there and starts the next. Space ends the chain, and the
 // next C starts one that takes nothing from the last.
