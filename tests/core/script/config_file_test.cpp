@@ -122,7 +122,8 @@ TEST(ConfigFileTest, SettingsThatWouldHoldTheGameAreGivenUpForTheDefaults) {
       EXPECT_FALSE(log.Has("alert built"));
       EXPECT_EQ(config.GetFloat("Volume", 1.0f), 1.0f);
     }  // destruction saves and closes the state
-    EXPECT_LT(std::clock() - start, 3 * CLOCKS_PER_SEC) << c.why;
+    // Within the run's own limit and what the state's close takes after it.
+    EXPECT_LT(std::clock() - start, 2 * script::DataFileLimits::seconds * CLOCKS_PER_SEC) << c.why;
     EXPECT_EQ(RunStockLua(path, "print(Config.Volume, Config.Name)"), "1\tnil\n") << c.why;
     EXPECT_LT(ReadFile(path).size(), 100u) << c.why;
     EXPECT_EQ(ReadFile(path + ".bad"), text) << c.why;
