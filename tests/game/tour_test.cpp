@@ -368,14 +368,7 @@ TEST_F(TourTest, TheLastRoomWonEndsTheGameOnceAndTheMapPlaysOn) {
     Settle();
     ASSERT_EQ(CurrentState(), "game");
     ASSERT_EQ(game_->GetBoard()->GetLevelId(), "temple_2_level_3");
-    Tick(0.5f);
-    Stroke(SDL_SCANCODE_Q);
-    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(10.0f));
-    for (int frame = 0; frame < 300 && !Widget("score_summary", "CONTINUE")->IsVisible(); ++frame) Tick(0.05f);
-    Click(Widget("score_summary", "CONTINUE"));
-    Tick(0.4f);
-    Settle();
-    ASSERT_EQ(CurrentState(), "map");
+    ASSERT_NO_FATAL_FAILURE(WinToTheMap());
     Tick(0.5f);
     ending = GetUIMan()->GetPanel("ending");
     if (!ending || !ending->IsVisible()) continue;
