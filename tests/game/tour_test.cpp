@@ -14,6 +14,7 @@
 #include "board/hud/qor_well_ui.h"
 #include "core/text/strman.h"
 #include "core/text/utf.h"
+#include "game/qor_mini_game_state.h"
 #include "game/qor_race_well.h"
 #include "game/swap_player.h"
 
@@ -142,7 +143,11 @@ TEST_F(TourTest, ANewPlayerWinsTheFirstRoomLosesToTheRivalRacesPlaysThePuzzleSee
   Click(Widget("map", "Puzzle"));
   Settle();
   ASSERT_EQ(CurrentState(), "minigame");
-  Tick(3.0f);
+  // The pieces dropped in, the puzzle left as it stands.
+  auto* puzzle = dynamic_cast<QORMiniGameState*>(flow().FindState("minigame"));
+  ASSERT_NE(puzzle, nullptr);
+  for (int frame = 0; frame < 200 && puzzle->GetOpeningWave(); ++frame) Tick(0.05f);
+  EXPECT_EQ(puzzle->GetOpeningWave(), nullptr);
   Lua("GoState('map', 0.3)");
   Settle();
   Click(Widget("map", "Credits"));
