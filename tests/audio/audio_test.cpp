@@ -269,6 +269,23 @@ TEST_F(AudioTest, MusicChannelPlaysUntilItEndsOrIsStopped) {
   EXPECT_FALSE(audio_.IsChannelPlaying(module));
 }
 
+// Ogg and MP3 music asked to loop plays on past its end; a cue asked to
+// play once ends.
+TEST_F(AudioTest, SampleMusicLoopsOnlyWhenAskedTo) {
+  Start();
+  WriteSound("music/round.mp3");
+  const struct {
+    const char* file;  // a tenth of a second or less
+    bool loop;
+  } cases[] = {{"music/theme.ogg", true}, {"music/round.mp3", true}, {"music/short.mp3", false}};
+  for (const auto& c : cases) {
+    const DWORD music = audio_.PlayMusic(c.file, 1.0f, c.loop);
+    ASSERT_NE(music, 0u) << c.file;
+    Mix(44100 / 2);
+    EXPECT_EQ(audio_.IsChannelPlaying(music), c.loop) << c.file;
+  }
+}
+
 TEST_F(AudioTest, StopAllAndPlayCDStopAndFreeTheMusic) {
   Start();
   for (int use = 0; use < 2; ++use) {

@@ -184,6 +184,33 @@ TEST_F(PuzzleTest, GradesFollowTheShareOfTheLimitTaken) {
     EXPECT_EQ(QORMiniGameState::Grade(c.elapsed, QORMiniGameState::kTimeLimit), c.grade) << c.elapsed;
 }
 
+// The game's own scripts light one star of the summary for each grade won.
+TEST_F(PuzzleTest, TheSummaryLightsAStarForEachGradeWon) {
+  Lua("dofile('scripts/map.lua')");
+  const struct {
+    float elapsed;  // when the last swap is made
+    int grade;
+  } cases[] = {{0.0f, 5}, {110.0f, 3}, {150.0f, 1}};
+  for (const auto& c : cases) {
+    Play(11);
+    SolveAllButOneSwap();
+    TickWhile([&] { return state_->GetElapsed() < c.elapsed; });
+    SendHome(FirstAway());
+    TickFor(3.0f);
+    ui::UIWidget* summary = GetUIMan()->GetPanel("puzzle_summary");
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(summary->IsVisible());
+    int lit = 0;
+    for (int star = 1; star <= 5; ++star) {
+      const ui::UIWidget* widget = summary->GetWidgetByName("Grade_Star_" + std::to_string(star));
+      ASSERT_NE(widget, nullptr);
+      lit += widget->IsVisible();
+    }
+    EXPECT_EQ(lit, c.grade) << "won after " << c.elapsed << " s";
+    state_->OnExit();
+  }
+}
+
 TEST_F(PuzzleTest, TheClockStandsDuringTheDropAndTheTimeOutLosesOnce) {
   Enter(3);
   TickFor(1.0f);

@@ -162,6 +162,19 @@ class TourTest : public ::testing::Test {
     ASSERT_NE(game_->GetBoard()->GetGameEnd(), nullptr);
     Tick(8.0f);
   }
+  // The room in play won with the key Q, its summary's total counted, and
+  // CONTINUE pressed: back on the map.
+  void WinToTheMap() {
+    ASSERT_EQ(CurrentState(), "game");
+    Tick(0.5f);
+    Stroke(SDL_SCANCODE_Q);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(10.0f));
+    for (int frame = 0; frame < 300 && !Widget("score_summary", "CONTINUE")->IsVisible(); ++frame) Tick(0.05f);
+    Click(Widget("score_summary", "CONTINUE"));
+    Tick(0.4f);
+    Settle();
+    ASSERT_EQ(CurrentState(), "map");
+  }
 
   QORGameState* game_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "board/hud/qor_well_ui.h"
 #include "core/text/strman.h"
 #include "core/text/utf.h"
+#include "game/qor_mini_game_state.h"
 #include "game/qor_race_well.h"
 #include "game/swap_player.h"
 
@@ -142,7 +143,11 @@ TEST_F(TourTest, ANewPlayerWinsTheFirstRoomLosesToTheRivalRacesPlaysThePuzzleSee
   Click(Widget("map", "Puzzle"));
   Settle();
   ASSERT_EQ(CurrentState(), "minigame");
-  Tick(3.0f);
+  // The pieces dropped in, the puzzle left as it stands.
+  auto* puzzle = dynamic_cast<QORMiniGameState*>(flow().FindState("minigame"));
+  ASSERT_NE(puzzle, nullptr);
+  for (int frame = 0; frame < 200 && puzzle->GetOpeningWave(); ++frame) Tick(0.05f);
+  EXPECT_EQ(puzzle->GetOpeningWave(), nullptr);
   Lua("GoState('map', 0.3)");
   Settle();
   Click(Widget("map", "Credits"));
@@ -368,14 +373,7 @@ TEST_F(TourTest, TheLastRoomWonEndsTheGameOnceAndTheMapPlaysOn) {
     Settle();
     ASSERT_EQ(CurrentState(), "game");
     ASSERT_EQ(game_->GetBoard()->GetLevelId(), "temple_2_level_3");
-    Tick(0.5f);
-    Stroke(SDL_SCANCODE_Q);
-    ASSERT_NO_FATAL_FAILURE(PlayToTheEnd(10.0f));
-    for (int frame = 0; frame < 300 && !Widget("score_summary", "CONTINUE")->IsVisible(); ++frame) Tick(0.05f);
-    Click(Widget("score_summary", "CONTINUE"));
-    Tick(0.4f);
-    Settle();
-    ASSERT_EQ(CurrentState(), "map");
+    ASSERT_NO_FATAL_FAILURE(WinToTheMap());
     Tick(0.5f);
     ending = GetUIMan()->GetPanel("ending");
     if (!ending || !ending->IsVisible()) continue;

@@ -79,6 +79,13 @@ class TutorialTest : public hud_testing::HelpTest {
     HandHoldStep* step = board_->GetHandHold() ? board_->GetHandHold()->GetCurrentStep() : nullptr;
     return step && step->AcceptClick(point, button);
   }
+  // The tutorial's pause: no hint until it is over, the next one just after.
+  void ExpectHintAfterPause(float pause, const char* hint) {
+    Run(pause - 0.1f);
+    EXPECT_EQ(ShownText(), "") << hint << " shows before its pause of " << pause << " s is over";
+    Run(0.2f);
+    EXPECT_EQ(ShownText(), hint) << "after its pause of " << pause << " s";
+  }
 
   std::unique_ptr<LogCapture> log_;
   std::unique_ptr<TutorialWell> board_;
@@ -192,11 +199,10 @@ TEST_F(TutorialTest, TheFirstLevelLaysOutASwapAndLeadsThroughIt) {
   const int32_t colours[] = {9, 9, 11, 9};
   for (size_t i = 0; i < row.size(); ++i) EXPECT_EQ(row[i]->GetColor(), colours[i]) << i;
 
-  Run(1.45f);
-  EXPECT_FALSE(HintOpen());
+  // The first pause, 1.5 s.
+  Run(1.0f);
   EXPECT_FALSE(Click(CentreOf(row[2]), kLeft)) << "held back while waiting";
-  Run(0.1f);
-  EXPECT_EQ(ShownText(), "HINT_CLICK_1");
+  ExpectHintAfterPause(0.5f, "HINT_CLICK_1");
   EXPECT_FALSE(Click(CentreOf(row[3]), kLeft));
   EXPECT_TRUE(Click(CentreOf(row[2]), kLeft));
   Run(0.05f);
@@ -205,8 +211,7 @@ TEST_F(TutorialTest, TheFirstLevelLaysOutASwapAndLeadsThroughIt) {
   Run(0.05f);
   EXPECT_FALSE(HintOpen());
   // A step that follows another begins in the tick that ended it.
-  Run(2.1f);
-  EXPECT_EQ(ShownText(), "HINT_CLICK_3");
+  ExpectHintAfterPause(2.0f, "HINT_CLICK_3");
   ExpectAt(Box()->GetRectMin(), row[0]->GetScreenPosition() + kInset, "over the row");
   EXPECT_TRUE(Click({0.5f, 0.5f}, kRight));
   Run(0.05f);
@@ -225,20 +230,16 @@ TEST_F(TutorialTest, TheSecondLevelTeachesTheRightClickAndTheMap) {
   board_->InitUI();
   ASSERT_NE(board_->GetHandHold(), nullptr);
   EXPECT_FALSE(board_->GetHud()->IsTutorialDone());
-  Run(1.55f);
-  EXPECT_EQ(ShownText(), "HINT_RIGHT_CLICK_1");
+  ExpectHintAfterPause(1.5f, "HINT_RIGHT_CLICK_1");
   EXPECT_TRUE(IconShown());
   EXPECT_FALSE(Click(CentreOf(block), kLeft));
   EXPECT_TRUE(Click(CentreOf(block), kRight));
-  Run(4.6f);
-  EXPECT_EQ(ShownText(), "HINT_RIGHT_CLICK_2");
+  ExpectHintAfterPause(4.5f, "HINT_RIGHT_CLICK_2");
   EXPECT_TRUE(Click({0.1f, 0.1f}, kLeft));
-  Run(1.6f);
-  EXPECT_EQ(ShownText(), "HINT_MAP_1");
+  ExpectHintAfterPause(1.5f, "HINT_MAP_1");
   ExpectAt(Box()->GetRectMin(), {0.825f, 0.85f}, "over the goal map");
   EXPECT_TRUE(Click({0.9f, 0.9f}, kLeft));
-  Run(1.1f);
-  EXPECT_EQ(ShownText(), "HINT_MAP_2");
+  ExpectHintAfterPause(1.0f, "HINT_MAP_2");
   EXPECT_TRUE(Click({0.9f, 0.9f}, kLeft));
   Run(0.05f);
   EXPECT_EQ(board_->GetHandHold(), nullptr);

@@ -49,21 +49,44 @@ TEST(Teardown, ClipsThatScriptsMadeHoldThemselvesGoWithTheirMovie) {
   EXPECT_EQ(PlayerLogCapture::ErrorCount(), 0);
 }
 
-// Removed while the movie plays on, such a clip goes at once, not with the
-// movie: of all the clips the loop placed, only the one on the stage lives.
-TEST(Teardown, ClipsThatHoldThemselvesGoWhenTheirMovieRemovesThem) {
-  StagePlayer player("removed_keepers.swf");
-  player.Step(0);
-  std::vector<swf::weak_handle<swf::movie>> placed;
-  for (int step = 0; step < 20; ++step) {
-    player.Step(0.1f);
-    swf::movie* keeper = player.Child("keeper");
-    if (keeper && (placed.empty() || placed.back().get() != keeper)) placed.emplace_back(keeper);
+// Removed or replaced while the movie plays on, such a clip goes at once, not
+// with the movie: of all the clips the loop placed, only the one on the stage
+// lives.
+TEST(Teardown, ClipsThatHoldThemselvesGoWhenTheirMovieRemovesOrReplacesThem) {
+  for (const char* movie : {"removed_keepers.swf", "replaced_keepers.swf"}) {
+    SCOPED_TRACE(movie);
+    StagePlayer player(movie);
+    player.Step(0);
+    std::vector<swf::weak_handle<swf::movie>> placed;
+    for (int step = 0; step < 20; ++step) {
+      player.Step(0.1f);
+      swf::movie* keeper = player.Child("keeper");
+      if (keeper && (placed.empty() || placed.back().get() != keeper)) placed.emplace_back(keeper);
+    }
+    ASSERT_GE(placed.size(), 10u);
+    int live = 0;
+    for (const swf::weak_handle<swf::movie>& clip : placed) live += clip.get() != nullptr;
+    EXPECT_EQ(live, player.Child("keeper") ? 1 : 0);
+    EXPECT_EQ(PlayerLogCapture::ErrorCount(), 0);
   }
-  ASSERT_GE(placed.size(), 10u);
-  int live = 0;
-  for (const swf::weak_handle<swf::movie>& clip : placed) live += clip.get() != nullptr;
-  EXPECT_EQ(live, player.Child("keeper") ? 1 : 0);
+}
+
+// A clip torn down may release others as it goes: here the unload handler of
+// its child sends another clip to a frame without its own self-holding
+// child. That one goes before the step is over too.
+TEST(Teardown, ClipsReleasedWhileOthersAreTornDownGoInTheSameStep) {
+  StagePlayer player("released_in_teardown.swf");
+  player.Step(0);
+  auto* shelf = dynamic_cast<swf::sprite_instance*>(player.Child("shelf"));
+  ASSERT_NE(shelf, nullptr);
+  const swf::weak_handle<swf::movie> going(player.Child("going"));
+  const swf::weak_handle<swf::movie> held(shelf->get_display_list().find_by_name("held"));
+  ASSERT_NE(going.get(), nullptr);
+  ASSERT_NE(held.get(), nullptr);
+  player.Step(0.1f);
+  EXPECT_EQ(going.get(), nullptr);
+  EXPECT_EQ(shelf->get_frame_index(), 1) << "the unload handler ran";
+  EXPECT_EQ(held.get(), nullptr);
   EXPECT_EQ(PlayerLogCapture::ErrorCount(), 0);
 }
 
