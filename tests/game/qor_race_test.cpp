@@ -281,6 +281,37 @@ TEST_F(RaceTest, TheRightButtonSprintsWithStaminaAndTheSprintEndsATenthAfterTheL
   EXPECT_TRUE(player.IsSteering());
 }
 
+// A press held anywhere on the scarab, within its radius, gives no way to
+// go: it keeps the heading it has. Held just outside, it turns that way.
+TEST_F(RaceTest, APressHeldWithinTheScarabsRadiusKeepsItsHeadingAndOneOutsideTurnsIt) {
+  LoadRace();
+  Start();
+  QORRaceScarab& player = *race_->GetPlayerRacer();
+  const float radius = player.GetRadius();
+  ASSERT_GT(radius, 0.0f);
+  const struct {
+    math::Vec2 offset;  // from the scarab's centre, in radii
+    bool turns;
+  } cases[] = {{{0.3f, 0.0f}, false}, {{0.0f, -0.6f}, false}, {{-0.6f, 0.6f}, false},
+               {{0.0f, 1.5f}, true},  {{-1.5f, 0.0f}, true}};
+  for (const auto& c : cases) {
+    player.Position() = player.GetWaypoints()[0] + math::Vec2(1.0f, 1.0f);
+    player.Velocity() = {0.0f, 0.0f};
+    player.FaceFirstWaypoint();
+    const float heading = player.GetHeading();
+    const math::Vec2 pressed = player.GetPosition() + c.offset * radius;
+    const float aim = QORRaceScarab::AimAt(player.GetPosition(), pressed);
+    race_->SteerRacer(pressed - race_->GetScroll(), 0);
+    race_->Tick(kDt);
+    if (c.turns) {
+      EXPECT_NEAR(player.GetTargetHeading(), aim, 1.0f) << c.offset.x << ", " << c.offset.y;
+    } else {
+      EXPECT_EQ(player.GetTargetHeading(), heading) << c.offset.x << ", " << c.offset.y;
+      EXPECT_EQ(player.GetHeading(), heading) << c.offset.x << ", " << c.offset.y;
+    }
+  }
+}
+
 TEST_F(RaceTest, ScriptsHearOfTheBettingTheStartFiveSecondsOnAndTheResult) {
   const size_t mark = Mark();
   LoadRace();
