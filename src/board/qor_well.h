@@ -126,7 +126,7 @@ class QORWell : public QORBoardView {
   // map a left press is a left click and any other press the map's click.
   // Elsewhere a press on the UI only ends the treasure popup; else the left
   // and right buttons click the board.
-  void OnMousePress(int32_t button, const math::Vec2& point, bool onInterface);
+  virtual void OnMousePress(int32_t button, const math::Vec2& point, bool onInterface);
   void Refill() override;
   virtual void InitUI();
   virtual void ShutdownUI();

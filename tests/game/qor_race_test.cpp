@@ -19,6 +19,8 @@
 
 #include "app/game_rms.h"
 #include "board/game_variables.h"
+#include "board/help/qor_game_help.h"
+#include "core/frame_timer.h"
 #include "core/math/random.h"
 #include "core/script/console.h"
 #include "core/input/mouse.h"
@@ -35,6 +37,7 @@
 #include "ui/manager/ui_manager.h"
 #include "ui/widgets/kinds/ui_progress.h"
 #include "ui/widgets/ui_widget.h"
+#include "well/help/help_panel.h"
 
 namespace {
 
@@ -310,6 +313,60 @@ TEST_F(RaceTest, APressHeldWithinTheScarabsRadiusKeepsItsHeadingAndOneOutsideTur
       EXPECT_EQ(player.GetHeading(), heading) << c.offset.x << ", " << c.offset.y;
     }
   }
+}
+
+// A first race shows what it pays over the bet buttons, then how to steer;
+// a press anywhere, on the betting panel too, closes each, and the racers
+// wait while one is open. A second race shows neither.
+TEST_F(RaceTest, AFirstRaceShowsItsBettingHintThenItsSteeringHintEachClosedByAPress) {
+  GameRMS* store = GetRMS();
+  ASSERT_NE(store, nullptr);
+  if (!store->GetCurrentProfileRecord()) {
+    ASSERT_TRUE(store->AddProfile("Tester", "english", ""));
+  }
+  SetInt(game_var::kHintsEnabled, 1);
+  SetInt(kHintFirstRace, 0);
+  SetInt(kHintFirstScarabTips, 0);
+  auto shown = [&] {
+    QORGameHelp* help = race_->GetHelp();
+    return help && help->IsHintOpen() ? help->GetPanel()->GetTextId() : std::string();
+  };
+  // Frames as the main loop runs them: the frame clock times a hint's
+  // least time open.
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      GetFrameTimer().totalTime += kDt;
+      race_->Tick(kDt);
+    }
+  };
+  LoadRace();
+  ASSERT_EQ(shown(), "HINT_FIRST_RACE");
+  ui::UIWidget* firstBet = Hud().GetBettingPanel()->GetWidgetByName("Bet_0");
+  ASSERT_NE(firstBet, nullptr);
+  EXPECT_EQ(race_->GetHelp()->GetPanel()->GetRectMin().x, firstBet->GetPosition().x);
+  EXPECT_EQ(race_->GetHelp()->GetPanel()->GetRectMin().y, firstBet->GetPosition().y);
+  frames(30);
+  race_->OnMousePress(0, firstBet->GetPosition(), true);
+  frames(30);
+  ASSERT_EQ(shown(), "HINT_FIRST_SCARAB_TIPS");
+
+  // The countdown runs out with the hint still open: the racers wait.
+  Start();
+  const math::Vec2 still = race_->GetRacers()[1]->GetPosition();
+  frames(30);
+  EXPECT_EQ(still.x, race_->GetRacers()[1]->GetPosition().x);
+  EXPECT_EQ(still.y, race_->GetRacers()[1]->GetPosition().y);
+  race_->OnMousePress(0, {0.9f, 0.1f}, false);
+  EXPECT_FALSE(race_->GetPlayerRacer()->IsSprinting()) << "the press only closed the hint";
+  frames(30);
+  EXPECT_EQ(shown(), "");
+  EXPECT_NE(still.x, race_->GetRacers()[1]->GetPosition().x) << "the racers go once it is closed";
+
+  race_->ShutdownUI();
+  LoadRace();
+  frames(40);
+  EXPECT_EQ(shown(), "");
+  SetInt(game_var::kHintsEnabled, 0);
 }
 
 TEST_F(RaceTest, ScriptsHearOfTheBettingTheStartFiveSecondsOnAndTheResult) {
