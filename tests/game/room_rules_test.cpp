@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "game/tour_fixture.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/game_variables.h"
 #include "board/hud/qor_well_ui.h"
 #include "board/qor_game_won.h"
 #include "game/qor_race_scarab.h"
 #include "game/qor_race_well.h"
+#include "core/text/strman.h"
+#include "core/text/utf.h"
 
 namespace {
 
@@ -291,6 +294,42 @@ TEST_F(RoomRulesTest, AnOpenHintHoldsTheViewStill) {
   Tick(0.3f);
   EXPECT_FALSE(SameScroll(board->GetScroll(), gliding)) << "the view follows the glide once the hint has closed";
   ExpectCleanLog("hints");
+}
+
+// The first room's hints on its floor and its way out, met as the explorer
+// nears the exit: each box says that a click anywhere goes on, and a click
+// on the board away from the box closes it.
+TEST_F(RoomRulesTest, TheFirstRoomsFloorAndExitHintsSayAClickAnywhereClosesThem) {
+  LogCapture log;
+  Lua("SetupLanguage('english')");
+  // Hints on once the room is in play: no tutorial.
+  Lua("PlayRoom(0)");
+  Settle();
+  ASSERT_EQ(CurrentState(), "game");
+  QORWell* board = game_->GetBoard();
+  ASSERT_EQ(board->GetHandHold(), nullptr);
+  Lua("SetHintEnabled(true)");
+  ASSERT_NE(board->GetExplorer(), nullptr);
+  std::vector<std::string> met;
+  for (int frame = 0; frame < 400 && met.size() < 3; ++frame) {
+    // The floor's hints are met at the entrance; then he is put near the exit.
+    if (met.size() == 2) board->GetExplorer()->PlaceAt(31, 31);
+    Tick(0.05f);
+    const std::string hint = ShownHint();
+    if (hint.empty() || (!met.empty() && met.back() == hint)) continue;
+    met.push_back(hint);
+    const std::string text = lang::WideToUTF8(lang::GetStrMan().Lookup(hint));
+    EXPECT_NE(text.find("Click anywhere to go on."), std::string::npos) << hint << ": " << text;
+    Tick(1.1f);
+    // The board's corner the box keeps clear of.
+    ClickAt(math::Vec2(0.2f, 0.15f));
+    // The box folds away.
+    Tick(1.0f);
+    EXPECT_NE(ShownHint(), hint) << hint << " stays open after a click on the board";
+  }
+  std::sort(met.begin(), met.end());
+  EXPECT_EQ(met, (std::vector<std::string>{"HINT_EXIT", "HINT_FIRST_2_CLICK_TILE", "HINT_FIRST_3_CLICK_TILE"}));
+  ExpectCleanLog("first room's hints");
 }
 
 // Each hint of the first room's tutorial shows once the pause before it has
