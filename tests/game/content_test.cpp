@@ -534,4 +534,87 @@ TEST(GameContent, EveryPieceOfEveryPuzzlePictureIsToldApartAtAGlance) {
   }
 }
 
+
+// The picture's pixels as red, green and blue bytes, flattened on black by
+// ImageMagick; empty when it cannot read the picture.
+std::vector<unsigned char> RgbPixels(const std::string& path, int& width, int& height) {
+  std::vector<unsigned char> bytes;
+  const std::string size = "identify -format '%w %h' '" + path + "' 2>/dev/null";
+  width = height = 0;
+  if (std::FILE* pipe = popen(size.c_str(), "r")) {
+    if (std::fscanf(pipe, "%d %d", &width, &height) != 2) width = height = 0;
+    pclose(pipe);
+  }
+  const std::string command = "convert '" + path + "' -background black -flatten -depth 8 RGB:- 2>/dev/null";
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    unsigned char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    pclose(pipe);
+  }
+  if (bytes.size() != static_cast<size_t>(width) * height * 3) bytes.clear();
+  return bytes;
+}
+
+int Brightness(const std::vector<unsigned char>& rgb, int width, int x, int y) {
+  const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+  return (rgb[at] + rgb[at + 1] + rgb[at + 2]) / 3;
+}
+
+// A found treasure is taken: the middle of its image, where the token shows
+// its gold and its scarab, is a dark empty socket.
+TEST(GameContent, AFoundTreasureShowsAnEmptySocketWhereTheTokenShowsItsScarab) {
+  const struct {
+    const char* image;
+    bool empty;
+  } treasures[] = {{"img/subgoal_token.png", false}, {"img/subgoal.png", true}};
+  for (const auto& t : treasures) {
+    int width = 0, height = 0;
+    const std::vector<unsigned char> rgb = RgbPixels(std::string(kDataFolder) + t.image, width, height);
+    ASSERT_FALSE(rgb.empty()) << t.image;
+    // The middle third, lit points counted.
+    int lit = 0, count = 0;
+    for (int y = height / 3; y < 2 * height / 3; ++y) {
+      for (int x = width / 3; x < 2 * width / 3; ++x, ++count) lit += Brightness(rgb, width, x, y) > 90;
+    }
+    EXPECT_EQ(lit * 10 < count, t.empty) << t.image << ": " << lit << " of " << count << " points lit";
+  }
+}
+
+// The puzzle's frame keeps an even margin round the finished picture, and
+// the dealt pieces' grid, a little wider, lies inside it.
+TEST(GameContent, ThePuzzlesFrameKeepsAnEvenMarginRoundTheFinishedPicture) {
+  int width = 0, height = 0;
+  const std::vector<unsigned char> rgb = RgbPixels(std::string(kDataFolder) + "ui_img/minigame_bg.jpg", width, height);
+  ASSERT_EQ(width, 800);
+  ASSERT_EQ(height, 600);
+  auto onFrame = [&](int x, int y) { return rgb[(static_cast<size_t>(y) * width + x) * 3] > 110; };
+  using State = QORMiniGameState;
+  const int last = State::kColumns - 1, lastRow = State::kRows - 1;
+  const struct {
+    const char* side;
+    float from, to, dealtTo, across;  // screen fractions along the side's axis
+    int screen;
+    bool horizontal;
+  } axes[] = {
+      {"left and right", State::ClosedPosition(0, 0).x, State::ClosedPosition(last, 0).x + State::kTokenWidth,
+       State::SlotPosition(last).x + State::kTokenWidth, 0.5f, 800, true},
+      {"top and bottom", State::ClosedPosition(0, 0).y, State::ClosedPosition(0, lastRow).y + State::kTokenHeight,
+       State::SlotPosition(lastRow * State::kColumns).y + State::kTokenHeight, 0.45f, 600, false},
+  };
+  for (const auto& a : axes) {
+    const int from = static_cast<int>(std::lround(a.from * a.screen));
+    const int to = static_cast<int>(std::lround(a.to * a.screen));
+    const int dealtTo = static_cast<int>(std::lround(a.dealtTo * a.screen));
+    const int across = static_cast<int>(a.across * (a.horizontal ? 600 : 800));
+    auto frame = [&](int at) { return a.horizontal ? onFrame(at, across) : onFrame(across, at); };
+    int before = from, after = to;
+    while (before > 0 && !frame(before)) --before;
+    while (after < a.screen - 1 && !frame(after)) ++after;
+    ASSERT_GT(before, 0) << a.side;
+    ASSERT_LT(after, a.screen - 1) << a.side;
+    EXPECT_NEAR(from - before, after - to, 2) << a.side << ": frame at " << before << " and " << after;
+    EXPECT_GT(after, dealtTo) << a.side << ": the dealt grid reaches " << dealtTo;
+  }
+}
+
 }  // namespace
