@@ -145,6 +145,9 @@ class QORWell : public QORBoardView {
   void PlayCellBurst(int32_t x, int32_t y) override;
   void DrawBackground();
   void DrawTiles();
+  // In play, a shade over every cell without floor: gaps and walls never
+  // look like floor of bare stone, which shows the background as it is.
+  void DrawGaps();
   // The webs, then every walker.
   void DrawWebs();
   int32_t GetTileTotal() const { return tileTotal_; }
@@ -411,6 +414,7 @@ class QORWell : public QORBoardView {
   QORWellMode* mode_ = nullptr;
   ui::UISprite spareSprite_;
   ui::UISprite webSprite_;
+  ui::UISprite gapSprite_;
   std::vector<Vertex2D> webQuads_;  // the webs in view, kept between frames
   num::ProbSet colorWeights_{kColorCount};
   num::ProbSet typeWeights_{kTypeCount};

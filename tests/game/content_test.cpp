@@ -28,6 +28,8 @@
 #include "game/rooms.h"
 #include "game/qor_game_state.h"
 #include "game/qor_mini_game_state.h"
+#include "platform/d3d8/d3d8_testing.h"
+#include "render/dx8/dx8_graphics.h"
 #include "core/script/console.h"
 #include "ui/gameflow/game_flow_manager.h"
 
@@ -361,6 +363,49 @@ TEST(GameContent, EveryNestOfEveryRoomStandsOnNoFloor) {
     game->ShutdownLevel();
   }
   EXPECT_EQ(nests, 12);
+}
+
+// In the rival's room the causeway of bare stone, which the explorer walks,
+// shows the background as it is; the chasm beside it, a cell without floor,
+// is drawn shaded: no gap looks like floor.
+TEST(GameContent, TheRivalsRoomDrawsItsChasmDarkerThanItsBareFloor) {
+  ASSERT_NE(game_test::StartedGame(), nullptr);
+  auto* game = dynamic_cast<QORGameState*>(gameflow::GetGameFlowManager().FindState("game"));
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->LoadLevel("level/temple_1_level_5.lua"));
+  QORWell* board = game->GetBoard();
+  ASSERT_NE(board, nullptr);
+  const well::Cell bare{12, 6}, chasm{12, 5};
+  ASSERT_EQ(board->GetTile(bare.x, bare.y)->type, kTileBare);
+  ASSERT_EQ(board->GetTile(chasm.x, chasm.y)->type, kTileVoid);
+  board->SetScroll(board->CellToScreen(8, 2) + board->GetScroll());
+  Dx8Graphics* graphics = GetDx8Graphics();
+  graphics->Clear(0xFF000000u, 1, 0, 1, 0, 0);
+  ASSERT_TRUE(graphics->BeginScene());
+  graphics->SetDefaultRenderStates();
+  board->DrawBackground();
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  ASSERT_TRUE(platform::testing::ReadBackFrame(graphics->GetDevice(), pixels, w, h));
+  graphics->EndScene();
+  // The mean shade over the middle of a cell as drawn.
+  auto shade = [&](const well::Cell& cell) {
+    const math::Vec2 at = board->CellToScreen(cell.x, cell.y);
+    const math::Vec2 size = board->GetCellSize();
+    double sum = 0.0;
+    int count = 0;
+    for (int y = static_cast<int>((at.y + size.y * 0.25f) * h); y < static_cast<int>((at.y + size.y * 0.75f) * h); ++y)
+      for (int x = static_cast<int>((at.x + size.x * 0.25f) * w); x < static_cast<int>((at.x + size.x * 0.75f) * w);
+           ++x, ++count) {
+        const uint32_t p = pixels.at(static_cast<size_t>(y) * w + x);
+        sum += ((p >> 16 & 0xFFu) + (p >> 8 & 0xFFu) + (p & 0xFFu)) / 3.0;
+      }
+    return count > 0 ? sum / count : 0.0;
+  };
+  const double bareShade = shade(bare), chasmShade = shade(chasm);
+  EXPECT_GT(bareShade, 40.0) << "the background shows on bare floor";
+  EXPECT_LT(chasmShade, bareShade * 0.6) << "bare " << bareShade << ", chasm " << chasmShade;
+  game->ShutdownLevel();
 }
 
 // The tutorials of the first two rooms point at fixed cells: as the room
