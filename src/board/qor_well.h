@@ -131,7 +131,7 @@ class QORWell : public QORBoardView {
   // map a left press is a left click and any other press the map's click.
   // Elsewhere a press on the UI only ends the treasure popup; else the left
   // and right buttons click the board.
-  void OnMousePress(int32_t button, const math::Vec2& point, bool onInterface);
+  virtual void OnMousePress(int32_t button, const math::Vec2& point, bool onInterface);
   void Refill() override;
   virtual void InitUI();
   virtual void ShutdownUI();
@@ -150,6 +150,9 @@ class QORWell : public QORBoardView {
   void PlayCellBurst(int32_t x, int32_t y) override;
   void DrawBackground();
   void DrawTiles();
+  // In play, a shade over every cell without floor: gaps and walls never
+  // look like floor of bare stone, which shows the background as it is.
+  void DrawGaps();
   // The webs, then every walker.
   void DrawWebs();
   int32_t GetTileTotal() const { return tileTotal_; }
@@ -415,6 +418,7 @@ class QORWell : public QORBoardView {
   QORWellMode* mode_ = nullptr;
   ui::UISprite spareSprite_;
   ui::UISprite webSprite_;
+  ui::UISprite gapSprite_;
   std::vector<Vertex2D> webQuads_;  // the webs in view, kept between frames
   num::ProbSet colorWeights_{kColorCount};
   num::ProbSet typeWeights_{kTypeCount};

@@ -160,6 +160,20 @@ void QORWell::DrawBackground() {
   }
   DrawBackDecorations();
   DrawTiles();
+  DrawGaps();
+}
+
+void QORWell::DrawGaps() {
+  if (!tiles_ || IsEditing() || !gapSprite_.HasImage()) return;
+  const well::CellRange range = GetVisibleRange();
+  const math::Vec2 viewEnd = origin_ + viewSize_;
+  for (int32_t x = range.x0; x < range.x1; ++x) {
+    for (int32_t y = range.y0; y < range.y1; ++y) {
+      if (tiles_[GetCellIndex(x, y)].type != kTileVoid) continue;
+      gapSprite_.SetRect(CellToScreen(x, y), cellSize_, 0.0f, 0, kWhite);
+      gapSprite_.RenderClipped(origin_, viewEnd);
+    }
+  }
 }
 
 bool QORWell::IsCellInsideView(const math::Vec2& position) const {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/game_variables.h"
+#include "board/help/qor_game_help.h"
 #include "core/log.h"
 #include "core/math/geometry.h"
 #include "core/math/random.h"
@@ -85,13 +86,26 @@ void QORRaceWell::AddCourse(QORRaceScarab& racer, int32_t laps, const math::Vec2
 
 void QORRaceWell::InitUI() {
   delete hud_;
+  DeleteHelp();
   auto* hud = new QORRaceUI(this);
   hud_ = hud;
   hud->Init();
+  help_ = new QORGameHelp();
   hud->SetTotalLaps(kLaps);
   hud->SetRacerCount(static_cast<int32_t>(racers_.size()));
   hud->SetPlayerRacer(GetPlayerRacer());
   RunInConsole("SetupBetting()");
+  ShowBettingHint(*hud);
+}
+
+// Over the bet buttons; the steering hint follows once the board has run a
+// second (the board's first-meeting hints).
+void QORRaceWell::ShowBettingHint(const QORRaceUI& hud) {
+  ui::UIWidget* betting = hud.GetBettingPanel();
+  const ui::UIWidget* first = betting ? betting->GetWidgetByName(kFirstBetButton) : nullptr;
+  const ui::UIWidget* last = betting ? betting->GetWidgetByName(kLastBetButton) : nullptr;
+  if (!first || !last) return;
+  TriggerHint(kHintFirstRace, first->GetPosition(), last->GetPosition() + last->GetSize());
 }
 
 // Hidden only: a script that drops the board runs inside the HUD's
@@ -99,6 +113,7 @@ void QORRaceWell::InitUI() {
 // with the board or by the next InitUI.
 void QORRaceWell::ShutdownUI() {
   if (hud_) hud_->Hide();
+  if (help_) help_->CloseHint();
   if (gameEnd_) gameEnd_->HidePanel();
 }
 
@@ -120,6 +135,14 @@ void QORRaceWell::SteerRacer(const math::Vec2& point, int button) {
   if (button == kRightButton) player->Sprint();
 }
 
+void QORRaceWell::OnMousePress(int32_t button, const math::Vec2& point, bool onInterface) {
+  if (help_ && help_->IsHintOpen()) {
+    help_->Dismiss();
+    return;
+  }
+  QORWell::OnMousePress(button, point, onInterface);
+}
+
 void QORRaceWell::OnLeftClick(const math::Vec2& point) {
   QORRaceScarab* player = GetPlayerRacer();
   if (player && !gameEnd_ && player->HitTest(point)) player->Sprint();
@@ -132,10 +155,11 @@ void QORRaceWell::Tick(float dt) {
   if (!hud) return;
   EdgeScroll(dt);
   hud->Tick(dt);
+  if (help_) help_->Tick(dt);
   // The base tick ticks the summary too, once a frame.
   GameScrollWell::Tick(dt);
   if (finished_) hud->AnimateStars(dt);
-  if (hud->IsBetting()) return;
+  if (hud->IsBetting() || (help_ && help_->IsHintOpen())) return;
 
   CollideRacers();
   for (QORRaceScarab* racer : racers_) {

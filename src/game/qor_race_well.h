@@ -3,6 +3,8 @@
 // and its barriers keep the racers on the track. The HUD takes the bet and
 // counts down; the racers then fly until the player has passed the last
 // waypoint, and the place decides the grade, the prize and the summary.
+// A first race shows its hints over the betting: what the race pays, then
+// how to steer; an open hint holds the racers, and any press closes it.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -29,6 +31,10 @@ class QORRaceWell : public QORWell {
   static constexpr int32_t kPrizeVariables[3] = {12, 16, 11};
   static constexpr int32_t kPrizeCap = 9;
   static constexpr int kRightButton = 1;
+  // The betting panel's first and last bet buttons: the first race's hint
+  // points at the row they make.
+  static constexpr const char* kFirstBetButton = "Bet_0";
+  static constexpr const char* kLastBetButton = "Bet_250";
   static constexpr const char* kTooFewRacers = "Need at least 2 scarabs to compete... MAKE MORE START BLOCKS!";
 
   explicit QORRaceWell(void* camera);
@@ -41,6 +47,9 @@ class QORRaceWell : public QORWell {
   void OnMouseDrag(const math::Vec2&) override {}
   void OnLeftClick(const math::Vec2& point) override;
   void OnRightClick(const math::Vec2&) override {}
+  // A press while a hint is open only closes it, on the betting panel too
+  // (the panel still gets the press).
+  void OnMousePress(int32_t button, const math::Vec2& point, bool onInterface) override;
   void InitUI() override;
   void ShutdownUI() override;
   bool IsRace() override { return true; }
@@ -73,6 +82,7 @@ class QORRaceWell : public QORWell {
 
  protected:
   void CollectStartBlocks();
+  void ShowBettingHint(const QORRaceUI& hud);
   void CollideRacers();
   void CollideWithBarriers(QORRaceScarab& racer);
   // The player is past the last waypoint and the finish timer ran out.

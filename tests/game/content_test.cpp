@@ -28,6 +28,8 @@
 #include "game/rooms.h"
 #include "game/qor_game_state.h"
 #include "game/qor_mini_game_state.h"
+#include "platform/d3d8/d3d8_testing.h"
+#include "render/dx8/dx8_graphics.h"
 #include "core/script/console.h"
 #include "ui/gameflow/game_flow_manager.h"
 
@@ -363,6 +365,49 @@ TEST(GameContent, EveryNestOfEveryRoomStandsOnNoFloor) {
   EXPECT_EQ(nests, 12);
 }
 
+// In the rival's room the causeway of bare stone, which the explorer walks,
+// shows the background as it is; the chasm beside it, a cell without floor,
+// is drawn shaded: no gap looks like floor.
+TEST(GameContent, TheRivalsRoomDrawsItsChasmDarkerThanItsBareFloor) {
+  ASSERT_NE(game_test::StartedGame(), nullptr);
+  auto* game = dynamic_cast<QORGameState*>(gameflow::GetGameFlowManager().FindState("game"));
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->LoadLevel("level/temple_1_level_5.lua"));
+  QORWell* board = game->GetBoard();
+  ASSERT_NE(board, nullptr);
+  const well::Cell bare{12, 6}, chasm{12, 5};
+  ASSERT_EQ(board->GetTile(bare.x, bare.y)->type, kTileBare);
+  ASSERT_EQ(board->GetTile(chasm.x, chasm.y)->type, kTileVoid);
+  board->SetScroll(board->CellToScreen(8, 2) + board->GetScroll());
+  Dx8Graphics* graphics = GetDx8Graphics();
+  graphics->Clear(0xFF000000u, 1, 0, 1, 0, 0);
+  ASSERT_TRUE(graphics->BeginScene());
+  graphics->SetDefaultRenderStates();
+  board->DrawBackground();
+  std::vector<uint32_t> pixels;
+  uint32_t w = 0, h = 0;
+  ASSERT_TRUE(platform::testing::ReadBackFrame(graphics->GetDevice(), pixels, w, h));
+  graphics->EndScene();
+  // The mean shade over the middle of a cell as drawn.
+  auto shade = [&](const well::Cell& cell) {
+    const math::Vec2 at = board->CellToScreen(cell.x, cell.y);
+    const math::Vec2 size = board->GetCellSize();
+    double sum = 0.0;
+    int count = 0;
+    for (int y = static_cast<int>((at.y + size.y * 0.25f) * h); y < static_cast<int>((at.y + size.y * 0.75f) * h); ++y)
+      for (int x = static_cast<int>((at.x + size.x * 0.25f) * w); x < static_cast<int>((at.x + size.x * 0.75f) * w);
+           ++x, ++count) {
+        const uint32_t p = pixels.at(static_cast<size_t>(y) * w + x);
+        sum += ((p >> 16 & 0xFFu) + (p >> 8 & 0xFFu) + (p & 0xFFu)) / 3.0;
+      }
+    return count > 0 ? sum / count : 0.0;
+  };
+  const double bareShade = shade(bare), chasmShade = shade(chasm);
+  EXPECT_GT(bareShade, 40.0) << "the background shows on bare floor";
+  EXPECT_LT(chasmShade, bareShade * 0.6) << "bare " << bareShade << ", chasm " << chasmShade;
+  game->ShutdownLevel();
+}
+
 // The tutorials of the first two rooms point at fixed cells: as the room
 // starts, with the view on the explorer, each lies wholly on screen above the
 // HUD's lower bar (its panel starts at 0.8867), where the player can click it.
@@ -531,6 +576,89 @@ TEST(GameContent, EveryPieceOfEveryPuzzlePictureIsToldApartAtAGlance) {
         EXPECT_GE(sum / static_cast<double>(pieces[a].size()), kLeastDifference) << name << ": pieces " << a << " and " << b;
       }
     }
+  }
+}
+
+
+// The picture's pixels as red, green and blue bytes, flattened on black by
+// ImageMagick; empty when it cannot read the picture.
+std::vector<unsigned char> RgbPixels(const std::string& path, int& width, int& height) {
+  std::vector<unsigned char> bytes;
+  const std::string size = "identify -format '%w %h' '" + path + "' 2>/dev/null";
+  width = height = 0;
+  if (std::FILE* pipe = popen(size.c_str(), "r")) {
+    if (std::fscanf(pipe, "%d %d", &width, &height) != 2) width = height = 0;
+    pclose(pipe);
+  }
+  const std::string command = "convert '" + path + "' -background black -flatten -depth 8 RGB:- 2>/dev/null";
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    unsigned char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    pclose(pipe);
+  }
+  if (bytes.size() != static_cast<size_t>(width) * height * 3) bytes.clear();
+  return bytes;
+}
+
+int Brightness(const std::vector<unsigned char>& rgb, int width, int x, int y) {
+  const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+  return (rgb[at] + rgb[at + 1] + rgb[at + 2]) / 3;
+}
+
+// A found treasure is taken: the middle of its image, where the token shows
+// its gold and its scarab, is a dark empty socket.
+TEST(GameContent, AFoundTreasureShowsAnEmptySocketWhereTheTokenShowsItsScarab) {
+  const struct {
+    const char* image;
+    bool empty;
+  } treasures[] = {{"img/subgoal_token.png", false}, {"img/subgoal.png", true}};
+  for (const auto& t : treasures) {
+    int width = 0, height = 0;
+    const std::vector<unsigned char> rgb = RgbPixels(std::string(kDataFolder) + t.image, width, height);
+    ASSERT_FALSE(rgb.empty()) << t.image;
+    // The middle third, lit points counted.
+    int lit = 0, count = 0;
+    for (int y = height / 3; y < 2 * height / 3; ++y) {
+      for (int x = width / 3; x < 2 * width / 3; ++x, ++count) lit += Brightness(rgb, width, x, y) > 90;
+    }
+    EXPECT_EQ(lit * 10 < count, t.empty) << t.image << ": " << lit << " of " << count << " points lit";
+  }
+}
+
+// The puzzle's frame keeps an even margin round the finished picture, and
+// the dealt pieces' grid, a little wider, lies inside it.
+TEST(GameContent, ThePuzzlesFrameKeepsAnEvenMarginRoundTheFinishedPicture) {
+  int width = 0, height = 0;
+  const std::vector<unsigned char> rgb = RgbPixels(std::string(kDataFolder) + "ui_img/minigame_bg.jpg", width, height);
+  ASSERT_EQ(width, 800);
+  ASSERT_EQ(height, 600);
+  auto onFrame = [&](int x, int y) { return rgb[(static_cast<size_t>(y) * width + x) * 3] > 110; };
+  using State = QORMiniGameState;
+  const int last = State::kColumns - 1, lastRow = State::kRows - 1;
+  const struct {
+    const char* side;
+    float from, to, dealtTo, across;  // screen fractions along the side's axis
+    int screen;
+    bool horizontal;
+  } axes[] = {
+      {"left and right", State::ClosedPosition(0, 0).x, State::ClosedPosition(last, 0).x + State::kTokenWidth,
+       State::SlotPosition(last).x + State::kTokenWidth, 0.5f, 800, true},
+      {"top and bottom", State::ClosedPosition(0, 0).y, State::ClosedPosition(0, lastRow).y + State::kTokenHeight,
+       State::SlotPosition(lastRow * State::kColumns).y + State::kTokenHeight, 0.45f, 600, false},
+  };
+  for (const auto& a : axes) {
+    const int from = static_cast<int>(std::lround(a.from * a.screen));
+    const int to = static_cast<int>(std::lround(a.to * a.screen));
+    const int dealtTo = static_cast<int>(std::lround(a.dealtTo * a.screen));
+    const int across = static_cast<int>(a.across * (a.horizontal ? 600 : 800));
+    auto frame = [&](int at) { return a.horizontal ? onFrame(at, across) : onFrame(across, at); };
+    int before = from, after = to;
+    while (before > 0 && !frame(before)) --before;
+    while (after < a.screen - 1 && !frame(after)) ++after;
+    ASSERT_GT(before, 0) << a.side;
+    ASSERT_LT(after, a.screen - 1) << a.side;
+    EXPECT_NEAR(from - before, after - to, 2) << a.side << ": frame at " << before << " and " << after;
+    EXPECT_GT(after, dealtTo) << a.side << ": the dealt grid reaches " << dealtTo;
   }
 }
 

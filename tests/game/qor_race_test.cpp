@@ -19,6 +19,8 @@
 
 #include "app/game_rms.h"
 #include "board/game_variables.h"
+#include "board/help/qor_game_help.h"
+#include "core/frame_timer.h"
 #include "core/math/random.h"
 #include "core/script/console.h"
 #include "core/input/mouse.h"
@@ -35,6 +37,7 @@
 #include "ui/manager/ui_manager.h"
 #include "ui/widgets/kinds/ui_progress.h"
 #include "ui/widgets/ui_widget.h"
+#include "well/help/help_panel.h"
 
 namespace {
 
@@ -279,6 +282,91 @@ TEST_F(RaceTest, TheRightButtonSprintsWithStaminaAndTheSprintEndsATenthAfterTheL
   race_->SteerRacer({0.5f, 0.5f}, 0);
   EXPECT_FALSE(player.IsSprinting());
   EXPECT_TRUE(player.IsSteering());
+}
+
+// A press held anywhere on the scarab, within its radius, gives no way to
+// go: it keeps the heading it has. Held just outside, it turns that way.
+TEST_F(RaceTest, APressHeldWithinTheScarabsRadiusKeepsItsHeadingAndOneOutsideTurnsIt) {
+  LoadRace();
+  Start();
+  QORRaceScarab& player = *race_->GetPlayerRacer();
+  const float radius = player.GetRadius();
+  ASSERT_GT(radius, 0.0f);
+  const struct {
+    math::Vec2 offset;  // from the scarab's centre, in radii
+    bool turns;
+  } cases[] = {{{0.3f, 0.0f}, false}, {{0.0f, -0.6f}, false}, {{-0.6f, 0.6f}, false},
+               {{0.0f, 1.5f}, true},  {{-1.5f, 0.0f}, true}};
+  for (const auto& c : cases) {
+    player.Position() = player.GetWaypoints()[0] + math::Vec2(1.0f, 1.0f);
+    player.Velocity() = {0.0f, 0.0f};
+    player.FaceFirstWaypoint();
+    const float heading = player.GetHeading();
+    const math::Vec2 pressed = player.GetPosition() + c.offset * radius;
+    const float aim = QORRaceScarab::AimAt(player.GetPosition(), pressed);
+    race_->SteerRacer(pressed - race_->GetScroll(), 0);
+    race_->Tick(kDt);
+    if (c.turns) {
+      EXPECT_NEAR(player.GetTargetHeading(), aim, 1.0f) << c.offset.x << ", " << c.offset.y;
+    } else {
+      EXPECT_EQ(player.GetTargetHeading(), heading) << c.offset.x << ", " << c.offset.y;
+      EXPECT_EQ(player.GetHeading(), heading) << c.offset.x << ", " << c.offset.y;
+    }
+  }
+}
+
+// A first race shows what it pays over the bet buttons, then how to steer;
+// a press anywhere, on the betting panel too, closes each, and the racers
+// wait while one is open. A second race shows neither.
+TEST_F(RaceTest, AFirstRaceShowsItsBettingHintThenItsSteeringHintEachClosedByAPress) {
+  GameRMS* store = GetRMS();
+  ASSERT_NE(store, nullptr);
+  if (!store->GetCurrentProfileRecord()) {
+    ASSERT_TRUE(store->AddProfile("Tester", "english", ""));
+  }
+  SetInt(game_var::kHintsEnabled, 1);
+  SetInt(kHintFirstRace, 0);
+  SetInt(kHintFirstScarabTips, 0);
+  auto shown = [&] {
+    QORGameHelp* help = race_->GetHelp();
+    return help && help->IsHintOpen() ? help->GetPanel()->GetTextId() : std::string();
+  };
+  // Frames as the main loop runs them: the frame clock times a hint's
+  // least time open.
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      GetFrameTimer().totalTime += kDt;
+      race_->Tick(kDt);
+    }
+  };
+  LoadRace();
+  ASSERT_EQ(shown(), "HINT_FIRST_RACE");
+  ui::UIWidget* firstBet = Hud().GetBettingPanel()->GetWidgetByName("Bet_0");
+  ASSERT_NE(firstBet, nullptr);
+  EXPECT_EQ(race_->GetHelp()->GetPanel()->GetRectMin().x, firstBet->GetPosition().x);
+  EXPECT_EQ(race_->GetHelp()->GetPanel()->GetRectMin().y, firstBet->GetPosition().y);
+  frames(30);
+  race_->OnMousePress(0, firstBet->GetPosition(), true);
+  frames(30);
+  ASSERT_EQ(shown(), "HINT_FIRST_SCARAB_TIPS");
+
+  // The countdown runs out with the hint still open: the racers wait.
+  Start();
+  const math::Vec2 still = race_->GetRacers()[1]->GetPosition();
+  frames(30);
+  EXPECT_EQ(still.x, race_->GetRacers()[1]->GetPosition().x);
+  EXPECT_EQ(still.y, race_->GetRacers()[1]->GetPosition().y);
+  race_->OnMousePress(0, {0.9f, 0.1f}, false);
+  EXPECT_FALSE(race_->GetPlayerRacer()->IsSprinting()) << "the press only closed the hint";
+  frames(30);
+  EXPECT_EQ(shown(), "");
+  EXPECT_NE(still.x, race_->GetRacers()[1]->GetPosition().x) << "the racers go once it is closed";
+
+  race_->ShutdownUI();
+  LoadRace();
+  frames(40);
+  EXPECT_EQ(shown(), "");
+  SetInt(game_var::kHintsEnabled, 0);
 }
 
 TEST_F(RaceTest, ScriptsHearOfTheBettingTheStartFiveSecondsOnAndTheResult) {

@@ -227,7 +227,8 @@ TEST_F(RaceTrackTest, ThePlayerStartsFromTheFrontBlock) {
 
 // Aiming ahead along the fastest line, close along the yard's wall, reacting
 // a fifth of a second late and sprinting down the straights, the player
-// beats most of the field in most races.
+// places in the first three in every one of ten races (rivals seeded 1 to
+// 10).
 TEST_F(RaceTrackTest, APlayerAimingAheadAndSprintingOnTheStraightsPlacesInTheFirstThree) {
   LoadRace(1);
   const RingLine inside = Inside(0.15f);
@@ -242,7 +243,7 @@ TEST_F(RaceTrackTest, APlayerAimingAheadAndSprintingOnTheStraightsPlacesInTheFir
   }
   std::string list;
   for (int p : places) list += std::to_string(p) + " ";
-  EXPECT_GE(placed, 7) << "places: " << list;
+  EXPECT_EQ(placed, 10) << "places: " << list;
 }
 
 // A press on the scarab sprints it; held there, the point stays on the

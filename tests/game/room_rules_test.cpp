@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "game/tour_fixture.h"
+#include "board/explorer/qor_explorer.h"
 #include "board/game_variables.h"
 #include "board/hud/qor_well_ui.h"
 #include "board/qor_game_won.h"
 #include "game/qor_race_scarab.h"
 #include "game/qor_race_well.h"
+#include "core/text/strman.h"
+#include "core/text/utf.h"
 
 namespace {
 
@@ -135,9 +138,11 @@ TEST_F(RoomRulesTest, ARoomReplayedWorseKeepsItsBestGradeAndScore) {
   ExpectCleanLog("replayed");
 }
 
-// A won room pays the gold its grade earns, twice as much against the rival.
+// A won room pays the gold its grade earns (50, 60, 75, 100 and 150 for one
+// to five stars), twice as much against the rival.
 TEST_F(RoomRulesTest, ARoomWonAgainstTheRivalPaysDoubleGold) {
   LogCapture log;
+  const int goldByGrade[] = {0, 50, 60, 75, 100, 150};
   const struct {
     int room;
     int factor;
@@ -148,9 +153,7 @@ TEST_F(RoomRulesTest, ARoomWonAgainstTheRivalPaysDoubleGold) {
     EXPECT_EQ(game_->GetBoard()->IsShadyLevel(), r.factor == 2) << r.room;
     const int grade = WonGrade();
     ASSERT_GT(grade, 0) << r.room;
-    EXPECT_EQ(Number("GetGold()") - gold,
-              r.factor * Number("RoomGoldByGrade[" + std::to_string(std::min(grade, 5)) + "]"))
-        << r.room;
+    EXPECT_EQ(Number("GetGold()") - gold, r.factor * goldByGrade[std::min(grade, 5)]) << r.room;
     Lua("LeaveRoom()");
     Settle();
   }
@@ -173,29 +176,37 @@ TEST_F(RoomRulesTest, ASummarysContinuePressedTwiceLeavesTheRoomOnce) {
   ExpectCleanLog("continue");
 }
 
-// A bet never takes more than the gold there is; each place pays what the
-// race's scripts give it for the place and the bet.
-TEST_F(RoomRulesTest, ABetTakesAtMostTheGoldAndEachPlacePaysWhatTheScriptsGiveIt) {
+// A bet never takes more than the gold there is. The betting panel shows
+// the gold and the bet; the place pays back the bet three, two or one times
+// for first, second and third, and 100, 50 or 25 gold of its own; the
+// summary says so.
+TEST_F(RoomRulesTest, ABetTakesAtMostTheGoldAndEachPlacePaysTheGoldTheSummarySays) {
   LogCapture log;
   const struct {
     int gold;
     const char* button;
     int bet;
     size_t ahead;  // rivals home before the player
+    int goldAfter;
+    const char* summary;
   } races[] = {
-      {70, "Bet_250", 70, 0}, {300, "Bet_100", 100, 1}, {300, "Bet_100", 100, 2}, {300, "Bet_50", 50, 3},
+      {70, "Bet_250", 70, 0, 310, "Your bet of 70 gold paid 210. The place wins 100 gold."},
+      {300, "Bet_100", 100, 1, 450, "Your bet of 100 gold paid 200. The place wins 50 gold."},
+      {300, "Bet_100", 100, 2, 325, "Your bet of 100 gold paid 100. The place wins 25 gold."},
+      {300, "Bet_50", 50, 3, 250, "Your bet of 50 gold is lost."},
+      {40, "Bet_0", 0, 0, 140, "No bet. The place wins 100 gold."},
   };
   for (const auto& r : races) {
-    SCOPED_TRACE("place " + std::to_string(r.ahead + 1));
+    SCOPED_TRACE("place " + std::to_string(r.ahead + 1) + ", " + r.button);
     ASSERT_NO_FATAL_FAILURE(EnterRace(r.gold, r.button));
     EXPECT_EQ(game_->GetRace()->GetBet(), r.bet);
+    EXPECT_EQ(Widget("betting", "GOLD")->GetText(), std::to_string(r.gold));
     EXPECT_EQ(Widget("betting", "BET")->GetText(), std::to_string(r.bet));
     EXPECT_EQ(Number("GetGold()"), r.gold - r.bet);
     ASSERT_NO_FATAL_FAILURE(FinishRaceBehind(r.ahead));
     EXPECT_EQ(game_->GetRace()->GetPlace(), static_cast<int32_t>(r.ahead + 1));
-    const std::string grade = std::to_string(QORRaceWell::GradeOfPlace(static_cast<int32_t>(r.ahead + 1)));
-    const int paid = r.bet * Number("RacePayout[" + grade + "] or 0") + Number("RacePrizeGold[" + grade + "] or 0");
-    EXPECT_EQ(Number("GetGold()"), r.gold - r.bet + paid);
+    EXPECT_EQ(Number("GetGold()"), r.goldAfter);
+    EXPECT_EQ(Widget("race_summary", "GOLD_RESULT")->GetText(), r.summary);
     ASSERT_NO_FATAL_FAILURE(LeaveRace());
   }
   ExpectCleanLog("race");
@@ -283,6 +294,42 @@ TEST_F(RoomRulesTest, AnOpenHintHoldsTheViewStill) {
   Tick(0.3f);
   EXPECT_FALSE(SameScroll(board->GetScroll(), gliding)) << "the view follows the glide once the hint has closed";
   ExpectCleanLog("hints");
+}
+
+// The first room's hints on its floor and its way out, met as the explorer
+// nears the exit: each box says that a click anywhere goes on, and a click
+// on the board away from the box closes it.
+TEST_F(RoomRulesTest, TheFirstRoomsFloorAndExitHintsSayAClickAnywhereClosesThem) {
+  LogCapture log;
+  Lua("SetupLanguage('english')");
+  // Hints on once the room is in play: no tutorial.
+  Lua("PlayRoom(0)");
+  Settle();
+  ASSERT_EQ(CurrentState(), "game");
+  QORWell* board = game_->GetBoard();
+  ASSERT_EQ(board->GetHandHold(), nullptr);
+  Lua("SetHintEnabled(true)");
+  ASSERT_NE(board->GetExplorer(), nullptr);
+  std::vector<std::string> met;
+  for (int frame = 0; frame < 400 && met.size() < 3; ++frame) {
+    // The floor's hints are met at the entrance; then he is put near the exit.
+    if (met.size() == 2) board->GetExplorer()->PlaceAt(31, 31);
+    Tick(0.05f);
+    const std::string hint = ShownHint();
+    if (hint.empty() || (!met.empty() && met.back() == hint)) continue;
+    met.push_back(hint);
+    const std::string text = lang::WideToUTF8(lang::GetStrMan().Lookup(hint));
+    EXPECT_NE(text.find("Click anywhere to go on."), std::string::npos) << hint << ": " << text;
+    Tick(1.1f);
+    // The board's corner the box keeps clear of.
+    ClickAt(math::Vec2(0.2f, 0.15f));
+    // The box folds away.
+    Tick(1.0f);
+    EXPECT_NE(ShownHint(), hint) << hint << " stays open after a click on the board";
+  }
+  std::sort(met.begin(), met.end());
+  EXPECT_EQ(met, (std::vector<std::string>{"HINT_EXIT", "HINT_FIRST_2_CLICK_TILE", "HINT_FIRST_3_CLICK_TILE"}));
+  ExpectCleanLog("first room's hints");
 }
 
 // Each hint of the first room's tutorial shows once the pause before it has

@@ -123,17 +123,18 @@ draw img/tomb_opened.png -size 90x90 xc:none "${tomb_open[@]}"
 draw img/tomb_opening.png -size 540x90 xc:none "${tomb_opening[@]}"
 draw img/tomb_closing.png -size 540x90 xc:none "${tomb_closing[@]}"
 
-# The treasure: a golden medallion with a scarab, 90 x 90; found, it shines.
+# The treasure: a golden medallion with a scarab, 90 x 90. Found, it is
+# taken: a dull empty socket is left, the scarab's print pressed in its floor.
 treasure=(-fill "#e8b92f" -stroke "#6b4a0c" -strokewidth 3 -draw "circle 45,45 45,10"
            -fill "#f6d978" -stroke none -draw "circle 45,45 45,17"
            -fill "#1f7a4d" -stroke "#0d3321" -strokewidth 2 -draw "ellipse 45,50 11,15 0,360"
            -draw "ellipse 45,31 7,5 0,360" -draw "line 45,36 45,64"
            -draw "line 34,44 24,38" -draw "line 56,44 66,38" -draw "line 34,56 24,62" -draw "line 56,56 66,62")
 draw img/subgoal_token.png -size 90x90 xc:none "${treasure[@]}"
-treasure_rays=()
-for k in 0 1 2 3 4 5 6 7; do treasure_rays+=(-draw "translate 45,45 rotate $((k * 45)) polygon -4,-30 4,-30 0,-45"); done
-draw img/subgoal.png -size 90x90 xc:none -fill "rgba(255,240,170,0.9)" -stroke none "${treasure_rays[@]}" \
-  -fill "rgba(255,230,140,0.5)" -draw "circle 45,45 45,4" "${treasure[@]}"
+draw img/subgoal.png -size 90x90 xc:none \
+  -fill "#6e5a3a" -stroke "#3a2a12" -strokewidth 3 -draw "circle 45,45 45,12" \
+  -fill "#241708" -stroke "#120b03" -strokewidth 2 -draw "circle 45,46 45,20" \
+  -fill none -stroke "rgba(110,90,60,0.8)" -strokewidth 2 -draw "ellipse 45,50 10,13 0,360" -draw "ellipse 45,33 6,4 0,360"
 
 # The race's milestone: an obelisk flying a pennant.
 draw img/milestone.png -size 90x90 xc:none \

@@ -47,6 +47,10 @@ done
 tile tile_metal "#7d8791" "#b9c3cc" 41 -fill "#4a525a" -stroke none \
   -draw "circle 8,8 11,8" -draw "circle 56,8 59,8" -draw "circle 8,56 11,56" -draw "circle 56,56 59,56"
 tile tile_gold "#d9a520" "#ffe27a" 51 -stroke "rgba(255,250,220,0.8)" -strokewidth 3 -draw "line 12,44 44,12"
+# The shade the board lays over a cell without floor in play: the background
+# shows dimmed through it, so that gaps and walls stand apart from floor of
+# bare stone.
+draw img/tile_gap.png -size 64x64 "xc:rgba(12,7,2,0.62)"
 # Painted only in the editor: cells that are no floor in play.
 draw img/tile_edit_only.png -size 64x64 pattern:left45 +level-colors "#a02080","#e8a0d8" \
   -fill none -stroke "#801060" -strokewidth 3 -draw "rectangle 1,1 62,62"

@@ -81,9 +81,11 @@ draw img/puzzle_scarab.jpg -size 512x512 xc:"#1d3a4a" \
   -draw "polygon 40,70 52,50 64,70" -draw "ellipse 410,80 14,8 0,360" -draw "polygon 30,410 45,395 60,410 45,425" \
   -draw "rectangle 395,400 420,420" -draw "circle 40,160 40,150" -draw "polygon 395,230 410,215 425,230"
 
-# The puzzle screen: dark stone behind the grid, the hourglass's frame.
+# The puzzle screen: dark stone behind the grid, the hourglass's frame. The
+# grid's frame keeps an even margin round the finished picture (pixels 55
+# to 505 each way), and the dealt pieces' wider grid still fits inside it.
 draw ui_img/minigame_bg.jpg -size 800x600 "gradient:#3a2c1e-#17110b" \
-  -fill none -stroke "#8a6a30" -strokewidth 4 -draw "rectangle 40,40 525,530" \
+  -fill none -stroke "#8a6a30" -strokewidth 4 -draw "rectangle 41,41 519,519" \
   -stroke "#5a3d10" -strokewidth 10 -draw "roundrectangle 600,70 740,540 18,18"
 # The hourglass's bulbs (64 x 128): glass filled with sand, and empty glass.
 draw ui_img/puzzle_sand_full.png -size 64x128 "gradient:#f2d28a-#c9974a" \

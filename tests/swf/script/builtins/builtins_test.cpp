@@ -117,7 +117,7 @@ TEST_F(BuiltinFrames, SetTextFormatCopiesTheMembersWhateverTheirCase) {
   EXPECT_EQ(f.indent, -1.0f);
 }
 
-TEST(TitleMovie, RingsItsChimeThroughASoundAndMovesTheGem) {
+TEST(TitleMovie, RingsItsChimeThroughASoundAndMovesTheBird) {
   swf_test::RecordingSound sound;
   swf_test::InstalledBackend installed(&sound);
   swf_test::StagePlayer player(VANTOR_SOURCE_DIR "/data/movies/sunrise.swf");
@@ -126,10 +126,10 @@ TEST(TitleMovie, RingsItsChimeThroughASoundAndMovesTheGem) {
   const swf::sound_sample* chime = player.movie()->find_sound(30);
   ASSERT_NE(chime, nullptr);
   EXPECT_EQ(sound.calls, (Lines{"begin " + std::to_string(chime->sample_id) + " 0"}));
-  swf::movie* gem = player.Child("gem");
-  ASSERT_NE(gem, nullptr);
-  EXPECT_GE(gem->matrix.m02, 310 * 20.0f);
-  EXPECT_LT(gem->matrix.m02, 350 * 20.0f);
+  swf::movie* bird = player.Child("bird");
+  ASSERT_NE(bird, nullptr);
+  EXPECT_GE(bird->matrix.m02, 310 * 20.0f);
+  EXPECT_LT(bird->matrix.m02, 350 * 20.0f);
   EXPECT_EQ(PlayerLogCapture::ErrorCount(), 0) << PlayerLogCapture::Text();
 }
 
