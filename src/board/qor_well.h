@@ -20,6 +20,7 @@
 #include "board/qor_tile.h"
 #include "core/countdown_timer.h"
 #include "core/math/probset.h"
+#include "render/sprites/quad_run.h"
 #include "render/sprites/ui_sprite.h"
 
 namespace input {
@@ -419,6 +420,7 @@ class QORWell : public QORBoardView {
   ui::UISprite spareSprite_;
   ui::UISprite webSprite_;
   ui::UISprite gapSprite_;
+  ui::QuadRun gapRun_;  // every gap in view in one draw
   std::vector<Vertex2D> webQuads_;  // the webs in view, kept between frames
   num::ProbSet colorWeights_{kColorCount};
   num::ProbSet typeWeights_{kTypeCount};

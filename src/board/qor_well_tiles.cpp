@@ -171,9 +171,10 @@ void QORWell::DrawGaps() {
     for (int32_t y = range.y0; y < range.y1; ++y) {
       if (tiles_[GetCellIndex(x, y)].type != kTileVoid) continue;
       gapSprite_.SetRect(CellToScreen(x, y), cellSize_, 0.0f, 0, kWhite);
-      gapSprite_.RenderClipped(origin_, viewEnd);
+      gapRun_.AddClipped(gapSprite_, origin_, viewEnd);
     }
   }
+  gapRun_.Flush();
 }
 
 bool QORWell::IsCellInsideView(const math::Vec2& position) const {
