@@ -98,12 +98,13 @@ void QORRaceScarab::Tick(float dt) {
     stamina_ += kRegenerationFactor * staminaRegeneration_ * dt;
   }
   stamina_ = std::clamp(stamina_, 0.0f, maxStamina_);
+}
 
+void QORRaceScarab::Move(float dt) {
+  if (!board_) return;
   if (IsPastLastWaypoint()) dragTime_ = kFinishedDragTime;
   velocity_ = velocity_ * std::exp(-dt / dragTime_);
   Steer(dt);
-  // A held button steers for the frame it was held in.
-  steering_ = 0;
   position_ += velocity_ * (dt * skill_);
 }
 
@@ -150,7 +151,6 @@ void QORRaceScarab::Steer(float dt) {
   if (!isPlayer_ || steering_) {
     velocity_ += heading * (dt * thrust * acceleration_);
     velocity_.ClampMagnitude(topSpeed_ * (sprinting_ ? kSprintSpeedFactor : 1.0f));
-    steering_ = 0;
   }
 }
 

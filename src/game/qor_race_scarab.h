@@ -56,7 +56,13 @@ class QORRaceScarab {
 
   // The sprite, stamina, handling and effects, the racer at the position.
   void Setup(const math::Vec2& position, float speedValue);
+  // The frame's animation, smoke, trail, sprint and stamina, once a frame.
   void Tick(float dt);
+  // Drag, steering and flight over one step of the frame: the board moves
+  // its racers in steps short enough for its barriers to hold them.
+  void Move(float dt);
+  // A held button steers for the frame it was held in, through all its steps.
+  void ReleaseSteering() { steering_ = 0; }
   void Sprint();
   // Aims at the next waypoint (or the steer target), turns, thrusts.
   void Steer(float dt);

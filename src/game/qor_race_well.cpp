@@ -161,11 +161,7 @@ void QORRaceWell::Tick(float dt) {
   if (finished_) hud->AnimateStars(dt);
   if (hud->IsBetting() || (help_ && help_->IsHintOpen())) return;
 
-  CollideRacers();
-  for (QORRaceScarab* racer : racers_) {
-    racer->Tick(dt);
-    CollideWithBarriers(*racer);
-  }
+  MoveRacers(dt);
   if (!finished_) {
     QORRaceScarab* player = GetPlayerRacer();
     if (player && started_ && player->IsPastLastWaypoint() && !gameEnd_) finishTimer_.Tick(dt);
@@ -173,6 +169,21 @@ void QORRaceWell::Tick(float dt) {
   }
   if (!racers_.empty()) SetScroll(racers_.front()->GetPosition() - math::Vec2(0.5f, 0.5f));
   UpdatePlaces(dt);
+}
+
+// A frame of 60 a second is one step, as the racers have always flown.
+void QORRaceWell::MoveRacers(float dt) {
+  const int steps = dt > kLongestStep ? static_cast<int>(std::ceil(dt / kLongestStep)) : 1;
+  const float step = dt / static_cast<float>(steps);
+  for (int i = 0; i < steps; ++i) {
+    CollideRacers();
+    for (QORRaceScarab* racer : racers_) {
+      if (i == 0) racer->Tick(dt);
+      racer->Move(step);
+      CollideWithBarriers(*racer);
+    }
+  }
+  for (QORRaceScarab* racer : racers_) racer->ReleaseSteering();
 }
 
 void QORRaceWell::CollideRacers() {

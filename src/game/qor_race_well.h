@@ -24,6 +24,10 @@ class QORRaceWell : public QORWell {
   static constexpr int32_t kStartBlockType = 10;
   static constexpr int32_t kMilestoneType = 9;
   static constexpr float kBarrierRadius = 0.025f;
+  // The racers move and collide in steps no longer than this: a sprinting
+  // scarab then moves less in a step than its radius and the barrier's
+  // together, and cannot pass a barrier's line between two collisions.
+  static constexpr float kLongestStep = 1.0f / 60.0f;
   // The friction of a barrier: velocity times e^(-kBarrierDrag / drag time).
   static constexpr float kBarrierDrag = 0.01f;
   // Prizes: the game variable of the power each of the first three places
@@ -83,6 +87,10 @@ class QORRaceWell : public QORWell {
  protected:
   void CollectStartBlocks();
   void ShowBettingHint(const QORRaceUI& hud);
+  // The racers' frame: in each step they collide with each other, then
+  // each moves and collides with the barriers; each racer's Tick runs once,
+  // in the first step.
+  void MoveRacers(float dt);
   void CollideRacers();
   void CollideWithBarriers(QORRaceScarab& racer);
   // The player is past the last waypoint and the finish timer ran out.

@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/frame_timer.h"
 #include "core/math/random.h"
 #include "game/game_test_support.h"
 #include "game/qor_race_scarab.h"
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr float kDt = 0.05f;
+constexpr float kSixtieth = 1.0f / 60.0f;
 constexpr const char* kTrack = "level/race_1.lua";
 // The track's walls in cells: the outer wall round the ring and the walled
 // yard inside it.
@@ -99,8 +102,8 @@ class RingLine {
 // where the line runs straight on well past the braking distance.
 class Driver {
  public:
-  Driver(QORRaceWell& race, const RingLine& line, float lag, bool sprints)
-      : race_(race), line_(line), lagFrames_(static_cast<size_t>(std::lround(lag / kDt))), sprints_(sprints) {}
+  Driver(QORRaceWell& race, const RingLine& line, float lag, bool sprints, float frame)
+      : race_(race), line_(line), lagFrames_(static_cast<size_t>(std::lround(lag / frame))), sprints_(sprints) {}
 
   void Frame() {
     const QORRaceScarab& scarab = *race_.GetPlayerRacer();
@@ -179,13 +182,25 @@ class RaceTrackTest : public ::testing::Test {
     const math::Vec2 a = Cell(kOuter[0], kOuter[1]), b = Cell(kOuter[2], kOuter[3]);
     return RingLine(a.x + from, a.y + from, b.x - from, b.y - from, 0.1f);
   }
-  // Drives the player until the race is decided or `seconds` have gone.
-  void Race(const RingLine& line, float lag, bool sprints, float seconds) {
-    Driver driver(*race_, line, lag, sprints);
-    for (int frame = 0; frame < static_cast<int>(seconds / kDt) && !race_->IsFinished(); ++frame) {
+  // Drives the player until the race is decided or `seconds` have gone, in
+  // frames of the given length; `watch` looks on after each frame.
+  void Race(const RingLine& line, float lag, bool sprints, float seconds, float frame = kDt,
+            const std::function<void()>& watch = {}) {
+    Driver driver(*race_, line, lag, sprints, frame);
+    for (int i = 0; i < static_cast<int>(seconds / frame) && !race_->IsFinished(); ++i) {
       if (race_->GetPlayerRacer()) driver.Frame();
-      race_->Tick(kDt);
+      race_->Tick(frame);
+      if (watch) watch();
     }
+  }
+  // Whether the point lies on the ring: within the outer wall and outside
+  // the yard's.
+  bool OnTheRing(const math::Vec2& p) const {
+    const math::Vec2 outerMin = Cell(kOuter[0], kOuter[1]), outerMax = Cell(kOuter[2], kOuter[3]);
+    const math::Vec2 yardMin = Cell(kYard[0], kYard[1]), yardMax = Cell(kYard[2], kYard[3]);
+    const bool inOuter = p.x > outerMin.x && p.x < outerMax.x && p.y > outerMin.y && p.y < outerMax.y;
+    const bool inYard = p.x >= yardMin.x && p.x <= yardMax.x && p.y >= yardMin.y && p.y <= yardMax.y;
+    return inOuter && !inYard;
   }
   float NearestBarrier(const math::Vec2& p) {
     float nearest = 1e9f;
@@ -264,6 +279,71 @@ TEST_F(RaceTrackTest, APressHeldOnThePlayersScarabKeepsItsHeadingAndItOffTheWall
   }
   EXPECT_NEAR(player.GetHeading(), heading, 1.0f);
   EXPECT_GT(player.GetVelocity().Magnitude(), 0.3f) << "it flies on";
+}
+
+// On a slow machine every frame is the longest the game steps: a player
+// sprinting into the outer wall (the button held away from the ring's
+// middle) or into the yard's wall (held towards it) stays on the track, and
+// so does every other racer, in every race.
+TEST_F(RaceTrackTest, SprintingIntoTheWallsOnTheLongestFramesEveryRacerStaysOnTheRing) {
+  const float frame = FrameTimer::kMaxFrameDelta;
+  const struct {
+    const char* wall;
+    float outwards;
+  } pushes[] = {{"the outer wall", 1.0f}, {"the yard's wall", -1.0f}};
+  for (const auto& push : pushes) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(std::string(push.wall) + ", seed " + std::to_string(seed));
+      LoadRace(seed);
+      const math::Vec2 middle = (Cell(kYard[0], kYard[1]) + Cell(kYard[2], kYard[3])) * 0.5f;
+      for (int i = 0; i < static_cast<int>(10.0f / frame); ++i) {
+        QORRaceScarab& player = *race_->GetPlayerRacer();
+        player.SetStamina(player.GetMaxStamina());
+        math::Vec2 out = player.GetPosition() - middle;
+        out.Normalize();
+        race_->SteerRacer(player.GetPosition() + out * push.outwards - race_->GetScroll(), QORRaceWell::kRightButton);
+        race_->Tick(frame);
+        ASSERT_TRUE(player.IsSprinting());
+        for (const QORRaceScarab* racer : race_->GetRacers())
+          ASSERT_TRUE(OnTheRing(racer->GetPosition())) << "racer " << racer->GetColorName() << ", frame " << i;
+      }
+    }
+  }
+}
+
+// At 60 frames a second the races run as they always have: for the same
+// seeds every racer has come as far round the course at 30 s as it always
+// had, and the player finishes in the same place at the same race time.
+TEST_F(RaceTrackTest, AtSixtyFramesASecondEachSeedsRaceRunsAsItAlwaysHas) {
+  constexpr int kThirtySeconds = 30 * 60;
+  const struct {
+    unsigned seed;
+    float progress[5];  // at 30 s, the player's first
+    int place;
+    float time;
+  } races[] = {{1, {179.03090f, 179.06281f, 149.66606f, 159.29230f, 119.46989f}, 2, 40.149559f},
+               {2, {149.67389f, 149.58559f, 169.48839f, 149.54660f, 119.21921f}, 2, 46.549461f},
+               {3, {159.56625f, 129.55653f, 159.65382f, 179.05501f, 149.55316f}, 3, 42.182861f},
+               {4, {169.72845f, 139.02861f, 149.61581f, 129.70416f, 159.60542f}, 1, 40.799549f}};
+  LoadRace(1);
+  const RingLine inside = Inside(0.15f);
+  for (const auto& race : races) {
+    SCOPED_TRACE("seed " + std::to_string(race.seed));
+    LoadRace(race.seed);
+    std::vector<float> progress;
+    float time = 0.0f;
+    int frames = 0;
+    Race(inside, 0.2f, true, 150.0f, kSixtieth, [&] {
+      if (++frames == kThirtySeconds)
+        for (const QORRaceScarab* racer : race_->GetRacers()) progress.push_back(racer->GetProgress());
+      if (race_->GetPlayerRacer()) time = race_->GetRaceTime();
+    });
+    ASSERT_TRUE(race_->IsFinished());
+    ASSERT_EQ(progress.size(), 5u);
+    for (size_t i = 0; i < progress.size(); ++i) EXPECT_NEAR(progress[i], race.progress[i], 1e-3f) << "racer " << i;
+    EXPECT_EQ(race_->GetPlace(), race.place);
+    EXPECT_NEAR(time, race.time, 1e-4f);
+  }
 }
 
 }  // namespace
