@@ -284,6 +284,33 @@ TEST_F(RaceTest, TheRightButtonSprintsWithStaminaAndTheSprintEndsATenthAfterTheL
   EXPECT_TRUE(player.IsSteering());
 }
 
+// A slow machine's long frames fly the player's scarab as 60 frames a
+// second do: a button held for a second ahead of it, the left or the right
+// (sprinting), brings it to the same speed, its push lasting the frame.
+TEST_F(RaceTest, AButtonHeldASecondSpeedsThePlayerAlikeInShortAndLongFrames) {
+  const float frames[] = {1.0f / 60.0f, 0.05f, 0.1f};
+  for (const int button : {0, QORRaceWell::kRightButton}) {
+    float speeds[3] = {};
+    for (int i = 0; i < 3; ++i) {
+      num::GetRandom().Seed(7);
+      std::srand(7);
+      if (race_) race_->ShutdownUI();
+      LoadRace();
+      Start();
+      QORRaceScarab& player = *race_->GetPlayerRacer();
+      for (int frame = 0; frame < static_cast<int>(std::lround(1.0f / frames[i])); ++frame) {
+        const math::Vec2 ahead = player.GetPosition() + QORRaceScarab::HeadingVector(player.GetHeading());
+        race_->SteerRacer(ahead - race_->GetScroll(), button);
+        race_->Tick(frames[i]);
+      }
+      speeds[i] = player.GetVelocity().Magnitude();
+    }
+    ASSERT_GT(speeds[0], 0.3f) << "button " << button;
+    for (int i = 1; i < 3; ++i)
+      EXPECT_NEAR(speeds[i], speeds[0], 0.05f * speeds[0]) << "button " << button << ", frame " << frames[i];
+  }
+}
+
 // A press held anywhere on the scarab, within its radius, gives no way to
 // go: it keeps the heading it has. Held just outside, it turns that way.
 TEST_F(RaceTest, APressHeldWithinTheScarabsRadiusKeepsItsHeadingAndOneOutsideTurnsIt) {
