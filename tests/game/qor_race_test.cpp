@@ -343,8 +343,9 @@ TEST_F(RaceTest, APressHeldWithinTheScarabsRadiusKeepsItsHeadingAndOneOutsideTur
 }
 
 // A first race shows what it pays over the bet buttons, then how to steer;
-// a press anywhere, on the betting panel too, closes each, and the racers
-// wait while one is open. A second race shows neither.
+// a press anywhere, on the betting panel too, closes each and does nothing
+// more, not even on the player's scarab, and the racers wait while one is
+// open. A second race shows neither.
 TEST_F(RaceTest, AFirstRaceShowsItsBettingHintThenItsSteeringHintEachClosedByAPress) {
   GameRMS* store = GetRMS();
   ASSERT_NE(store, nullptr);
@@ -383,11 +384,16 @@ TEST_F(RaceTest, AFirstRaceShowsItsBettingHintThenItsSteeringHintEachClosedByAPr
   frames(30);
   EXPECT_EQ(still.x, race_->GetRacers()[1]->GetPosition().x);
   EXPECT_EQ(still.y, race_->GetRacers()[1]->GetPosition().y);
-  race_->OnMousePress(0, {0.9f, 0.1f}, false);
-  EXPECT_FALSE(race_->GetPlayerRacer()->IsSprinting()) << "the press only closed the hint";
+  // Pressed on the player's scarab, where a press sprints it.
+  QORRaceScarab& player = *race_->GetPlayerRacer();
+  const auto onPlayer = [&] { return player.GetPosition() - race_->GetScroll(); };
+  race_->OnMousePress(0, onPlayer(), false);
+  EXPECT_FALSE(player.IsSprinting()) << "the press only closed the hint";
   frames(30);
   EXPECT_EQ(shown(), "");
   EXPECT_NE(still.x, race_->GetRacers()[1]->GetPosition().x) << "the racers go once it is closed";
+  race_->OnMousePress(0, onPlayer(), false);
+  EXPECT_TRUE(player.IsSprinting()) << "with no hint open the press sprints";
 
   race_->ShutdownUI();
   LoadRace();
