@@ -3,7 +3,9 @@
 // the held button's point each frame), aiming ahead along a line round the
 // ring, as seen a little late. Every line round the ring takes the course's
 // milestones, the player starts in front, a player who sprints on the
-// straights places, and a press held on the scarab itself steers nowhere.
+// straights places, a press held on the scarab itself steers nowhere, the
+// walls hold every racer on the longest frames, and at 60 frames a second
+// the races run as they always have.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/frame_timer.h"
@@ -303,7 +306,7 @@ TEST_F(RaceTrackTest, SprintingIntoTheWallsOnTheLongestFramesEveryRacerStaysOnTh
         out.Normalize();
         race_->SteerRacer(player.GetPosition() + out * push.outwards - race_->GetScroll(), QORRaceWell::kRightButton);
         race_->Tick(frame);
-        ASSERT_TRUE(player.IsSprinting());
+        ASSERT_TRUE(player.IsSprinting()) << "a held sprint lasts the frame";
         for (const QORRaceScarab* racer : race_->GetRacers())
           ASSERT_TRUE(OnTheRing(racer->GetPosition())) << "racer " << racer->GetColorName() << ", frame " << i;
       }
