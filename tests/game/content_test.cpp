@@ -385,15 +385,16 @@ TEST(GameContent, EveryRoomDrawsItsBareFloorLightAndItsGapsDark) {
     const math::Vec2 cellSize = board->GetCellSize();
     std::vector<uint32_t> pixels;
     uint32_t w = 0, h = 0;
-    // The board drawn with the cell's middle in view, drawn again only when
-    // the view must move to it.
-    auto drawnWithCellInView = [&](int32_t x, int32_t y) {
+    // The board drawn with the cell in view, drawn again only when the view
+    // must move to it: then the view starts just before the cell's column
+    // and the top row of its band.
+    auto drawnWithCellInView = [&](int32_t x, int32_t y, int32_t bandTop) {
       const math::Vec2 at = board->CellToScreen(x, y);
       const math::Vec2 viewEnd = board->GetOrigin() + board->GetViewSize();
       if (!pixels.empty() && at.x >= board->GetOrigin().x && at.y >= board->GetOrigin().y &&
           at.x + cellSize.x <= viewEnd.x && at.y + cellSize.y <= viewEnd.y)
         return true;
-      board->SetScroll(board->CellToScreen(std::max(0, x - 2), std::max(0, y - 2)) + board->GetScroll());
+      board->SetScroll(board->CellToScreen(std::max(0, x - 1), std::max(0, bandTop - 1)) + board->GetScroll());
       graphics->Clear(0xFF000000u, 1, 0, 1, 0, 0);
       if (!graphics->BeginScene()) return false;
       graphics->SetDefaultRenderStates();
@@ -416,19 +417,25 @@ TEST(GameContent, EveryRoomDrawsItsBareFloorLightAndItsGapsDark) {
         }
       return count > 0 ? sum / count : 0.0;
     };
+    // Bands of rows that fit the view, each crossed column by column: a few
+    // drawings a room.
+    constexpr int32_t kBandRows = 8;
+    const int32_t width = static_cast<int32_t>(board->GetWidth()), height = static_cast<int32_t>(board->GetHeight());
     int bare = 0, gaps = 0;
-    for (int32_t x = 0; x < static_cast<int32_t>(board->GetWidth()); ++x) {
-      for (int32_t y = 0; y < static_cast<int32_t>(board->GetHeight()); ++y) {
-        const int32_t type = board->GetTile(x, y)->type;
-        if (type != kTileBare && type != kTileVoid) continue;
-        ASSERT_TRUE(drawnWithCellInView(x, y)) << room.id << " " << x << ", " << y;
-        const double cell = shade(x, y);
-        if (type == kTileBare) {
-          ++bare;
-          EXPECT_GE(cell, kFloorLeast) << room.id << ": bare floor on " << x << ", " << y;
-        } else {
-          ++gaps;
-          EXPECT_LE(cell, kGapMost) << room.id << ": a gap on " << x << ", " << y;
+    for (int32_t top = 0; top < height; top += kBandRows) {
+      for (int32_t x = 0; x < width; ++x) {
+        for (int32_t y = top; y < std::min(height, top + kBandRows); ++y) {
+          const int32_t type = board->GetTile(x, y)->type;
+          if (type != kTileBare && type != kTileVoid) continue;
+          ASSERT_TRUE(drawnWithCellInView(x, y, top)) << room.id << " " << x << ", " << y;
+          const double cell = shade(x, y);
+          if (type == kTileBare) {
+            ++bare;
+            EXPECT_GE(cell, kFloorLeast) << room.id << ": bare floor on " << x << ", " << y;
+          } else {
+            ++gaps;
+            EXPECT_LE(cell, kGapMost) << room.id << ": a gap on " << x << ", " << y;
+          }
         }
       }
     }
