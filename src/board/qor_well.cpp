@@ -56,6 +56,7 @@ QORWell::QORWell(void* owner) : QORBoardView(owner) {
   ResetProbSets();
   selectionRing_.Setup("img/block_select.png", math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
   webSprite_.Setup("spiderweb", math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
+  bareSprite_.Setup("img/tile_bare.png", math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
   gapSprite_.Setup("img/tile_gap.png", math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f), false);
   sparkleTimer_.remaining = kSparkleSeconds;
   SetTimeLimit(kTimerPeriod);

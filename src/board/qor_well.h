@@ -151,9 +151,10 @@ class QORWell : public QORBoardView {
   void PlayCellBurst(int32_t x, int32_t y) override;
   void DrawBackground();
   void DrawTiles();
-  // In play, a shade over every cell without floor: gaps and walls never
-  // look like floor of bare stone, which shows the background as it is.
-  void DrawGaps();
+  // In play, the cells no tile picture covers: floor of bare stone as pale
+  // paving and a shade over every cell without floor, so that the
+  // explorer's way and the gaps beside it never look alike.
+  void DrawPlainCells();
   // The webs, then every walker.
   void DrawWebs();
   int32_t GetTileTotal() const { return tileTotal_; }
@@ -419,8 +420,9 @@ class QORWell : public QORBoardView {
   QORWellMode* mode_ = nullptr;
   ui::UISprite spareSprite_;
   ui::UISprite webSprite_;
+  ui::UISprite bareSprite_;
   ui::UISprite gapSprite_;
-  ui::QuadRun gapRun_;  // every gap in view in one draw
+  ui::QuadRun plainRun_;  // the bare floor in view in one draw, the gaps in another
   std::vector<Vertex2D> webQuads_;  // the webs in view, kept between frames
   num::ProbSet colorWeights_{kColorCount};
   num::ProbSet typeWeights_{kTypeCount};

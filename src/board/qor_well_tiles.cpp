@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "board/effects/qor_well_sfx.h"
 #include "board/qor_well.h"
@@ -160,21 +161,24 @@ void QORWell::DrawBackground() {
   }
   DrawBackDecorations();
   DrawTiles();
-  DrawGaps();
+  DrawPlainCells();
 }
 
-void QORWell::DrawGaps() {
-  if (!tiles_ || IsEditing() || !gapSprite_.HasImage()) return;
+void QORWell::DrawPlainCells() {
+  if (!tiles_ || IsEditing()) return;
   const well::CellRange range = GetVisibleRange();
   const math::Vec2 viewEnd = origin_ + viewSize_;
-  for (int32_t x = range.x0; x < range.x1; ++x) {
-    for (int32_t y = range.y0; y < range.y1; ++y) {
-      if (tiles_[GetCellIndex(x, y)].type != kTileVoid) continue;
-      gapSprite_.SetRect(CellToScreen(x, y), cellSize_, 0.0f, 0, kWhite);
-      gapRun_.AddClipped(gapSprite_, origin_, viewEnd);
+  const std::pair<int32_t, ui::UISprite*> looks[] = {{kTileBare, &bareSprite_}, {kTileVoid, &gapSprite_}};
+  for (const auto& [type, sprite] : looks) {
+    for (int32_t x = range.x0; x < range.x1; ++x) {
+      for (int32_t y = range.y0; y < range.y1; ++y) {
+        if (tiles_[GetCellIndex(x, y)].type != type) continue;
+        sprite->SetRect(CellToScreen(x, y), cellSize_, 0.0f, 0, kWhite);
+        plainRun_.AddClipped(*sprite, origin_, viewEnd);
+      }
     }
   }
-  gapRun_.Flush();
+  plainRun_.Flush();
 }
 
 bool QORWell::IsCellInsideView(const math::Vec2& position) const {

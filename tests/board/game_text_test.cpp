@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 
+#include "board/game_variables.h"
 #include "board/help/qor_game_help.h"
 #include "core/text/strman.h"
+#include "core/text/utf.h"
 #include "log_capture.h"
 #include "temp_folder.h"
 
@@ -43,6 +46,31 @@ TEST_F(GameTextTest, EveryHintPowerHelpAndTreasureTextIsInEnglish) {
       EXPECT_FALSE(lang::GetStrMan().Lookup(prefix + std::to_string(n)).empty()) << prefix << n;
     }
   }
+}
+
+// A hint that waits for a click to go on says what closes it: the map's and
+// the race's hints close on any press, anywhere; the board's on a left click
+// on the board, not on its HUD.
+TEST_F(GameTextTest, EveryHintThatWaitsForAClickSaysWhatClosesIt) {
+  lang::GetStrMan().LoadLangBin(std::string(VANTOR_SOURCE_DIR) + "/data/lang/english.lang");
+  const std::set<int32_t> closedByAnyPress = {kHintFirstTemple, kHintFirstRoom, kHintFirstRace, kHintFirstScarabTips,
+                                              kHintHardLevel};
+  QORGameHelp help;
+  int waiting = 0;
+  for (int32_t id = QORGameHelp::kFirstId; id <= QORGameHelp::kLastId; ++id) {
+    const std::string key = help.GetHintTextId(id);
+    const std::string text = lang::WideToUTF8(lang::GetStrMan().Lookup(key));
+    const bool anyPress = closedByAnyPress.count(id) > 0;
+    const bool onBoard = text.find("Click on the board to go on.") != std::string::npos;
+    const bool anywhere = text.find("anywhere") != std::string::npos;
+    if (anyPress) {
+      EXPECT_NE(text.find("Click anywhere to go on."), std::string::npos) << key << ": " << text;
+    }
+    EXPECT_FALSE(anywhere && !anyPress) << key << " closes only on a click on the board: " << text;
+    EXPECT_FALSE(onBoard && anyPress) << key << " closes on any press: " << text;
+    waiting += onBoard || anyPress ? 1 : 0;
+  }
+  EXPECT_EQ(waiting, 32);
 }
 
 TEST_F(GameTextTest, TheWriterKeepsTextsWholeAndRefusesABadSource) {

@@ -297,9 +297,10 @@ TEST_F(RoomRulesTest, AnOpenHintHoldsTheViewStill) {
 }
 
 // The first room's hints on its floor and its way out, met as the explorer
-// nears the exit: each box says that a click anywhere goes on, and a click
-// on the board away from the box closes it.
-TEST_F(RoomRulesTest, TheFirstRoomsFloorAndExitHintsSayAClickAnywhereClosesThem) {
+// nears the exit: each box says that a click on the board goes on, and so it
+// is: a right click or a click on the HUD's power button leaves it open, a
+// click on the board away from the box closes it.
+TEST_F(RoomRulesTest, TheFirstRoomsFloorAndExitHintsSayAClickOnTheBoardClosesThem) {
   LogCapture log;
   Lua("SetupLanguage('english')");
   // Hints on once the room is in play: no tutorial.
@@ -310,6 +311,10 @@ TEST_F(RoomRulesTest, TheFirstRoomsFloorAndExitHintsSayAClickAnywhereClosesThem)
   ASSERT_EQ(board->GetHandHold(), nullptr);
   Lua("SetHintEnabled(true)");
   ASSERT_NE(board->GetExplorer(), nullptr);
+  const ui::UIWidget* powerButton = Widget("GameScreen", "Special_1");
+  ASSERT_NE(powerButton, nullptr);
+  // The board's corner the box keeps clear of.
+  const math::Vec2 onBoard(0.2f, 0.15f);
   std::vector<std::string> met;
   for (int frame = 0; frame < 400 && met.size() < 3; ++frame) {
     // The floor's hints are met at the entrance; then he is put near the exit.
@@ -319,10 +324,13 @@ TEST_F(RoomRulesTest, TheFirstRoomsFloorAndExitHintsSayAClickAnywhereClosesThem)
     if (hint.empty() || (!met.empty() && met.back() == hint)) continue;
     met.push_back(hint);
     const std::string text = lang::WideToUTF8(lang::GetStrMan().Lookup(hint));
-    EXPECT_NE(text.find("Click anywhere to go on."), std::string::npos) << hint << ": " << text;
+    EXPECT_NE(text.find("Click on the board to go on."), std::string::npos) << hint << ": " << text;
     Tick(1.1f);
-    // The board's corner the box keeps clear of.
-    ClickAt(math::Vec2(0.2f, 0.15f));
+    ClickAt(onBoard, 1);
+    ClickAt(powerButton->GetPosition() + powerButton->GetSize() * 0.5f);
+    Tick(1.0f);
+    EXPECT_EQ(ShownHint(), hint) << hint << " closes on a right click or a click on the HUD";
+    ClickAt(onBoard);
     // The box folds away.
     Tick(1.0f);
     EXPECT_NE(ShownHint(), hint) << hint << " stays open after a click on the board";

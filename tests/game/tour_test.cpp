@@ -198,7 +198,7 @@ TEST_F(TourTest, EachStepOfTheSecondRoomsTutorialEndsAsItsTextSays) {
     Press ends;
   } steps[] = {
       {"HINT_RIGHT_CLICK_1", "Right-click this treasure", {{kOnStone, kLeft}, {kElsewhere, kRight}}, {kOnStone, kRight}},
-      {"HINT_RIGHT_CLICK_2", "Click anywhere", {}, {kElsewhere, kRight}},
+      {"HINT_RIGHT_CLICK_2", "Click on the board", {}, {kElsewhere, kRight}},
       {"HINT_MAP_1", "Click inside the framed part of the map", {{kMapLeft, kLeft}, {kOnStone, kLeft}},
        {kInFrame, kLeft}},
       {"HINT_MAP_2", "Click inside the framed part of the map", {{kOnStone, kLeft}, {kMapLeft, kLeft}},
@@ -266,7 +266,7 @@ TEST_F(TourTest, EveryHintOfTheSecondRoomAsksOnlyWhatCanBeDoneWhenItShows) {
       {"Click one to use it",
        [&](math::Vec2, math::Vec2) { Click(Widget("GameScreen", "Special_1")); },
        [&](math::Vec2, math::Vec2) { return board->GetHud()->GetArmedPower() != nullptr; }},
-      {"Click anywhere", [&](math::Vec2, math::Vec2) { ClickAt(elsewhere); },
+      {"Click on the board", [&](math::Vec2, math::Vec2) { ClickAt(elsewhere); },
        [](math::Vec2, math::Vec2) { return true; }},
   };
   game_test::SwapPlayer player(*board, 2.0f);

@@ -47,9 +47,12 @@ done
 tile tile_metal "#7d8791" "#b9c3cc" 41 -fill "#4a525a" -stroke none \
   -draw "circle 8,8 11,8" -draw "circle 56,8 59,8" -draw "circle 8,56 11,56" -draw "circle 56,56 59,56"
 tile tile_gold "#d9a520" "#ffe27a" 51 -stroke "rgba(255,250,220,0.8)" -strokewidth 3 -draw "line 12,44 44,12"
-# The shade the board lays over a cell without floor in play: the background
-# shows dimmed through it, so that gaps and walls stand apart from floor of
-# bare stone.
+# What the board lays in play over the cells no tile covers, so that the
+# explorer's way and the gaps beside it never look alike: floor of bare stone
+# is pale smooth paving, two flags a cell, far lighter than either temple's
+# walls; over a cell without floor the background shows dimmed.
+tile tile_bare "#b9b09c" "#e2dccd" 61 -stroke "rgba(96,80,58,0.55)" -strokewidth 2 \
+  -draw "line 2,32 61,32" -draw "line 40,2 40,31" -draw "line 22,33 22,61"
 draw img/tile_gap.png -size 64x64 "xc:rgba(12,7,2,0.62)"
 # Painted only in the editor: cells that are no floor in play.
 draw img/tile_edit_only.png -size 64x64 pattern:left45 +level-colors "#a02080","#e8a0d8" \

@@ -82,6 +82,21 @@ class HudTest : public hud_testing::HudDataTest {
     return graphics_.drawn.size() < 3 ? 0 : graphics_.drawn[2].front().diffuse;
   }
 
+  // The pixel rectangle the draw's quads cover: left, top, right, bottom.
+  struct Extent {
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  };
+  Extent Drawn(size_t draw) const {
+    Extent extent;
+    for (const Vertex2D& vertex : graphics_.drawn.at(draw)) {
+      extent.left = std::min(extent.left, vertex.x);
+      extent.right = std::max(extent.right, vertex.x);
+      extent.top = std::min(extent.top, vertex.y);
+      extent.bottom = std::max(extent.bottom, vertex.y);
+    }
+    return extent;
+  }
+
   LogCapture log_;
   std::unique_ptr<HudWell> board_;
   std::unique_ptr<TestHud> hud_;
@@ -108,9 +123,6 @@ TEST_F(HudTest, InitFindsTheWidgetsOfTheGamesPanels) {
   ui::UIWidget* panel = hud_->GetPanel();
   for (const char* name : {"ScoreBox", "TimeBox", "GoldBox", "INSTRUCTIONS"})
     ASSERT_NE(panel->GetWidgetByName(name), nullptr) << name;
-  // A five-figure score stands on its plate at full size, with a margin.
-  EXPECT_LE(hud_->GetNumberFont().MeasureWidth(10850, true).x,
-            panel->GetWidgetByName("ScoreBox")->GetSize().x * 0.92f);
   EXPECT_NE(panel->GetWidgetOfType("SandTimerTop", ui::UIWidget::kTypeProgress), nullptr);
   EXPECT_NE(panel->GetWidgetOfType("SandTimerBottom", ui::UIWidget::kTypeProgress), nullptr);
   EXPECT_NE(panel->GetWidgetOfType("emitter_sand", ui::UIWidget::kTypePart2D), nullptr);
@@ -169,19 +181,56 @@ TEST_F(HudTest, ScoreAndGoldAreDrawnCentredAtFullSize) {
     ASSERT_EQ(graphics_.drawn.size(), 2u);
     const int32_t values[] = {c.score, c.gold};
     for (int i = 0; i < 2; ++i) {
-      float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-      for (const Vertex2D& vertex : graphics_.drawn[i]) {
-        left = std::min(left, vertex.x);
-        right = std::max(right, vertex.x);
-        top = std::min(top, vertex.y);
-        bottom = std::max(bottom, vertex.y);
-      }
+      const Extent drawn = Drawn(i);
       const math::Vec2 size = hud_->GetNumberFont().MeasureWidth(values[i], true);
       const math::Vec2 centre = plates[i]->GetPosition() + plates[i]->GetSize() * 0.5f;
-      EXPECT_NEAR(right - left, size.x * 800.0f, 1.0f) << values[i];
-      EXPECT_NEAR(bottom - top, size.y * 600.0f, 1.0f) << values[i];
-      EXPECT_NEAR((left + right) * 0.5f, centre.x * 800.0f, 1.0f) << values[i];
-      EXPECT_NEAR((top + bottom) * 0.5f, centre.y * 600.0f, 1.0f) << values[i];
+      EXPECT_NEAR(drawn.right - drawn.left, size.x * 800.0f, 1.0f) << values[i];
+      EXPECT_NEAR(drawn.bottom - drawn.top, size.y * 600.0f, 1.0f) << values[i];
+      EXPECT_NEAR((drawn.left + drawn.right) * 0.5f, centre.x * 800.0f, 1.0f) << values[i];
+      EXPECT_NEAR((drawn.top + drawn.bottom) * 0.5f, centre.y * 600.0f, 1.0f) << values[i];
+    }
+  }
+}
+
+// Every number a player reaches, drawn in the game's number font, stays on
+// its own plate clear of the plate's rim and rounded corners: the score and
+// the gold up to 99,999, the time up to 99:59. The plates lie apart and
+// left of the power buttons.
+TEST_F(HudTest, EveryNumberAPlayerReachesStaysOnItsOwnPlate) {
+  ui::UIWidget* panel = hud_->GetPanel();
+  ui::UIWidget* plates[] = {panel->GetWidgetByName("ScoreBox"), panel->GetWidgetByName("GoldBox"),
+                            panel->GetWidgetByName("TimeBox")};
+  // The plate's picture, 128 x 32, has a rim 2 pixels wide with corners
+  // rounded 8 pixels in.
+  const math::Vec2 rim(8.0f / 128.0f, 2.0f / 32.0f);
+  const struct {
+    int32_t score, gold, seconds;
+  } cases[] = {{0, 0, 0}, {7, 50, 59}, {1150, 1150, 600}, {13448, 1150, 3599}, {99999, 99999, 99 * 60 + 59}};
+  for (const auto& c : cases) {
+    hud_->SetScore(c.score);
+    hud_->SetGold(c.gold);
+    hud_->SetElapsedSeconds(c.seconds);
+    graphics_.drawn.clear();
+    hud_->Draw();
+    ASSERT_EQ(graphics_.drawn.size(), 3u);
+    const int32_t values[] = {c.score, c.gold, c.seconds};
+    for (int i = 0; i < 3; ++i) {
+      const Extent drawn = Drawn(i);
+      const math::Vec2 at = plates[i]->GetPosition(), size = plates[i]->GetSize();
+      const math::Vec2 inset(size.x * rim.x, size.y * rim.y);
+      EXPECT_GE(drawn.left, (at.x + inset.x) * 800.0f) << plates[i]->GetName() << " " << values[i];
+      EXPECT_LE(drawn.right, (at.x + size.x - inset.x) * 800.0f) << plates[i]->GetName() << " " << values[i];
+      EXPECT_GE(drawn.top, (at.y + inset.y) * 600.0f) << plates[i]->GetName() << " " << values[i];
+      EXPECT_LE(drawn.bottom, (at.y + size.y - inset.y) * 600.0f) << plates[i]->GetName() << " " << values[i];
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    const math::Vec2 at = plates[i]->GetPosition(), end = at + plates[i]->GetSize();
+    EXPECT_LT(end.x, hud_->GetButton(0)->GetPosition().x) << plates[i]->GetName();
+    for (int j = i + 1; j < 3; ++j) {
+      const math::Vec2 other = plates[j]->GetPosition(), otherEnd = other + plates[j]->GetSize();
+      const bool overlap = at.x < otherEnd.x && other.x < end.x && at.y < otherEnd.y && other.y < end.y;
+      EXPECT_FALSE(overlap) << plates[i]->GetName() << " and " << plates[j]->GetName();
     }
   }
 }
