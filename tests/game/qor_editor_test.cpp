@@ -282,6 +282,45 @@ TEST_F(EditorTest, ADecorationPastWhatALevelKeepsStaysInHand) {
   EXPECT_FALSE(log.Has("left out")) << log.Text();
 }
 
+// At the cap a held press, repeated each frame, says why once; the next
+// press says it again.
+TEST_F(EditorTest, APressHeldAtTheDecorationCapSaysWhyOnce) {
+  for (size_t i = 0; i < well::BaseWell::kMaxDecorations; ++i)
+    editor_->AddDecoration("deco_column", static_cast<int32_t>(i % 20), static_cast<int32_t>(i / 20 % 20), 1, 1,
+                           math::Vec2(), 0, 0);
+  Lua("Room:SetEditorCurrentDecoration('deco_column')");
+  Lua("Room:SetAutoTrigger(true)");
+  LogCapture log;
+  const input::MouseButton held = input_testing::Button(kLeft);
+  for (int press = 1; press <= 2; ++press) {
+    math::Vec2 point = At(6, 6);
+    Click(kLeft, point);
+    for (int frame = 0; frame < 60; ++frame) state_->OnMouseHeld(&held, &point);
+    size_t lines = 0;
+    for (const std::string& line : log.Lines()) lines += line.find("no more is placed") != std::string::npos;
+    EXPECT_EQ(lines, static_cast<size_t>(press)) << log.Text();
+  }
+  EXPECT_EQ(editor_->GetDecorations().size(), well::BaseWell::kMaxDecorations);
+}
+
+// A picture that is missing is reported once, however many decorations
+// name it, the one in hand too.
+TEST_F(EditorTest, AMissingDecorationPictureIsReportedOnce) {
+  const std::string picture = "img/no_such_decoration.png";
+  LogCapture log;
+  for (size_t i = 0; i < well::BaseWell::kMaxDecorations; ++i)
+    editor_->AddDecoration(picture, static_cast<int32_t>(i % 20), static_cast<int32_t>(i / 20 % 20), 1, 1,
+                           math::Vec2(), 0, 0);
+  Lua("Room:SetEditorCurrentDecoration('" + picture + "')");
+  Click(kLeft, At(30, 30));
+  std::vector<std::string> naming;
+  for (const std::string& line : log.Lines())
+    if (line.find(picture) != std::string::npos) naming.push_back(line);
+  // The file system's, the surface's, the resource manager's and the sprite's.
+  ASSERT_EQ(naming.size(), 4u) << log.Text().substr(0, 4000);
+  EXPECT_NE(naming[3].find("Unable to load image " + picture + " into the UI sprite"), std::string::npos);
+}
+
 // C starts a chain of barrier lines: the first click starts it, each further
 // click ends a line there and starts the next. Space ends the chain, and the
 // next C starts one that takes nothing from the last.
