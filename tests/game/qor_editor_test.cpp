@@ -87,6 +87,10 @@ class EditorTest : public ::testing::Test {
   }
 
   void Lua(const std::string& script) { GetConsole()->Do(script); }
+  // An editor script's function, as the editor's panels run it on this state.
+  void RunEditorScript(const std::string& function) {
+    Lua("local getGame = GetGame GetGame = function() return Room end " + function + "() GetGame = getGame");
+  }
   // The centre of a cell on the screen.
   math::Vec2 At(int32_t x, int32_t y) const {
     return editor_->CellToScreen(x, y) + editor_->GetCellSize() * 0.5f;
@@ -321,6 +325,35 @@ TEST_F(EditorTest, AMissingDecorationPictureIsReportedOnce) {
   EXPECT_NE(naming[3].find("Unable to load image " + picture + " into the UI sprite"), std::string::npos);
 }
 
+// A save that fails leaves the player a line on the editor's main panel;
+// a save that succeeds, or a new board, clears it.
+TEST_F(EditorTest, ASaveThatFailsSaysSoOnTheEditorsPanel) {
+  ui::UIWidget* main = GetUIMan()->GetPanel("editor");
+  ASSERT_NE(main, nullptr);
+  ui::UIWidget* status = main->GetWidgetByName("SaveStatus");
+  ASSERT_NE(status, nullptr);
+  struct Case {
+    std::string path;
+    const char* shown;
+  } cases[] = {
+      {(folder_.Path() / "no such folder" / "lost.lua").string(), "Level NOT saved!"},
+      {(folder_.Path() / "kept.lua").string(), ""},
+      {(folder_.Path() / "no such folder" / "lost.lua").string(), "Level NOT saved!"},
+  };
+  for (const Case& c : cases) {
+    platform::testing::SetFileDialogAnswerer([&c](const platform::testing::FileDialogRequest&, std::string& chosen) {
+      chosen = c.path;
+      return true;
+    });
+    RunEditorScript("EditorSave");
+    platform::testing::SetFileDialogAnswerer(nullptr);
+    EXPECT_EQ(status->GetText(), c.shown) << c.path;
+  }
+  EXPECT_TRUE(std::filesystem::exists(cases[1].path));
+  RunEditorScript("EditorStart");
+  EXPECT_EQ(status->GetText(), "");
+}
+
 // C starts a chain of barrier lines: the first click starts it, each further
 // click ends a line there and starts the next. Space ends the chain, and the
 // next C starts one that takes nothing from the last.
@@ -540,7 +573,7 @@ TEST_F(EditorTest, TheSaveButtonWritesALevelStockLuaReadsTableByTable) {
     chosen = path;
     return true;
   });
-  Lua("local getGame = GetGame GetGame = function() return Room end EditorSave() GetGame = getGame");
+  RunEditorScript("EditorSave");
   platform::testing::SetFileDialogAnswerer(nullptr);
 
   EXPECT_EQ(RunStockLua(path, "print(QOR.Width, QOR.Height, #BackgroundTiles, Blocks[1].Type, "
