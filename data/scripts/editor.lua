@@ -22,6 +22,11 @@ local function EditorWidget(panel, name, getter)
 	return shown and shown[getter](shown, name)
 end
 
+local function ShowSaveStatus(text)
+	local status = EditorWidget("editor", "SaveStatus", "GetWidgetByName")
+	if status then status:SetText(text) end
+end
+
 -- A held button repeats the press, so that a drag paints every cell it
 -- crosses and a press the board could not take yet is taken as soon as it
 -- can. The box on the grid panel switches it off; the choice holds for the
@@ -51,6 +56,7 @@ EditorToolChanged = ApplyRepeat
 -- lies over them whole.
 function EditorStart()
 	LOG("editor: started")
+	ShowSaveStatus("")
 	ShowToolPanel(FIRST_TOOL)
 	local main = GetUIMan():GetPanel("editor")
 	if main then GetUIMan():PushPanelToFront(main) end
@@ -84,9 +90,12 @@ function EditorRepeatChecked()
 	ApplyRepeat()
 end
 
+-- A save that fails (a full disk, a folder that cannot be written) leaves
+-- the file as it was; the main panel says so until the next save or board.
 function EditorSave()
 	local file = GetScript():GetSaveFile("")
-	if file ~= "" then GetGame():SaveWell(file) end
+	if file == "" then return end
+	ShowSaveStatus(GetGame():SaveWell(file) and "" or "Level NOT saved!")
 end
 
 -- A level loaded into a new editor board; the state is entered again so

@@ -7,6 +7,7 @@
 
 #include "audio/audio_set.h"
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/files/vfs.h"
 #include "core/script/lua_records.h"
 #include "core/script/script_helper.h"
@@ -174,6 +175,7 @@ void Audio::SetMusicVolume(int volume) {
 }
 
 void Audio::LoadSegments(const std::string& fileName) {
+  WarningBudget warnings(fileName);
   bool loaded = script::ReadRecords(fileName, "AudioSegments", [this](const LuaPlus::LuaObject& element) {
     auto segment = std::make_unique<AudioSegment>();
     segment->name = script::ReadString(element, "Name", "");

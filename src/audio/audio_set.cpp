@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/script/lua_records.h"
 #include "core/script/script_helper.h"
 
@@ -27,6 +28,7 @@ float BiasAt(const LuaPlus::LuaObject& biases, int index) {
 AudioSet::AudioSet(Audio& audio) : audio_(audio) {}
 
 void AudioSet::Load(const std::string& fileName) {
+  WarningBudget warnings(fileName);
   bool loaded = script::ReadRecords(fileName, "SoundBank", [this](const LuaPlus::LuaObject& record) {
     std::string name = script::ReadString(record, "Name", "");
     LuaPlus::LuaObject files = record["Files"];

@@ -394,8 +394,10 @@ void QOREditorWell::OnLeftClick(const math::Vec2& point) {
 // them would be lost when the level loads again, so it stays in hand.
 void QOREditorWell::PlaceDecorationInHand(const math::Vec2& point) {
   if (GetDecorations().size() >= kMaxDecorations) {
-    LOG_LINE(MSG_WARNING, "The board holds the " + std::to_string(kMaxDecorations) +
-                              " decorations a level keeps: no more is placed");
+    if (!capReported_)
+      LOG_LINE(MSG_WARNING, "The board holds the " + std::to_string(kMaxDecorations) +
+                                " decorations a level keeps: no more is placed");
+    capReported_ = true;
     return;
   }
   well::Decoration* placed = decorationInHand_;

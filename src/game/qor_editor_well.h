@@ -78,8 +78,12 @@ class QOREditorWell : public QORWell {
   int32_t GetFrameX() const { return frameX_; }
   int32_t GetFrameY() const { return frameY_; }
   // A new press: the floor tool's next paint starts a stroke of its own
-  // instead of going on from the cell it painted last.
-  void BeginStroke() { strokeStarted_ = false; }
+  // instead of going on from the cell it painted last, and a decoration
+  // refused at the cap says why again (once a press, not once a frame).
+  void BeginStroke() {
+    strokeStarted_ = false;
+    capReported_ = false;
+  }
   // The decoration in hand turns a quarter forward (steps > 0) or back.
   void TurnDecorationInHand(int32_t steps);
   // Where the temporary level lives: the system's temporary folder.
@@ -119,6 +123,7 @@ class QOREditorWell : public QORWell {
   // The cell the held floor tool painted last.
   well::Cell strokeCell_;
   bool strokeStarted_ = false;
+  bool capReported_ = false;
   uint8_t snap_ = 0;
   uint8_t barrierMode_ = 0;
   math::Vec2 barrierStart_;

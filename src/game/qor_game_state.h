@@ -77,6 +77,7 @@ class QORGameState : public gameflow::GameState, public input::KeyListener, publ
   // A new empty editor board of 60 x 60 cells with the colour switches.
   void StartEditor();
   void ShutdownLevel();
+  // The board written to the path; true when the whole file was.
   bool SaveWell(const std::string& path);
   // The current board cleared and filled again from an engine board file.
   bool LoadWell(const std::string& path);

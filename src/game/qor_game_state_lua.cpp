@@ -53,7 +53,8 @@ void QORGameState::RegisterLua(LuaPlus::LuaState* state) {
   luabind::module(state->GetCState())[
       luabind::class_<QORGameState>("GameState")
           .def("LoadLevel", &LuaLoad<&QORGameState::LoadLevel>)
-          .def("SaveWell", &LuaLoad<&QORGameState::SaveWell>)
+          // Answers whether the file was written: the editor tells the player.
+          .def("SaveWell", &QORGameState::SaveWell)
           .def("LoadWell", &LuaLoad<&QORGameState::LoadWell>)
           .def("LoadRace", &LuaLoad<&QORGameState::LoadRace>)
           .def("SetLevelID", script::IntsFromLua<&QORGameState::SetLevelID>)

@@ -9,6 +9,7 @@
 #include "well/base_well.h"
 #include "well/decoration.h"
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/script/script_helper.h"
 #include "core/script/table_entries.h"
 #include "core/script/lua_writer.h"
@@ -17,6 +18,7 @@ namespace well {
 
 bool BaseWell::Load(const std::string& fileName, float delay) {
   fileName_ = fileName;
+  WarningBudget warnings(fileName);
   LuaPlus::LuaState* state = script::CreateDataState();
   if (!script::LoadDataScript(state, fileName)) {
     LOG_LINE(MSG_ERROR, "Unable to load well from file " + fileName + "!");

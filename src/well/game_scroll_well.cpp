@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "well/effects/well_sfx.h"
 
 namespace well {
@@ -78,8 +79,9 @@ bool GameScrollWell::CanStore(const Block* block, int32_t x, int32_t y, const ch
   else if (Block* there = grid_[static_cast<size_t>(GetCellIndex(x, y))]; there && there != block)
     fault = " is taken";
   if (!fault) return true;
-  LOG_LINE(MSG_WARNING, std::string(what) + ": cell (" + std::to_string(x) + ", " + std::to_string(y) + ")" + fault +
-                            "; the block is taken off the board");
+  LOG_BOUNDED(MSG_WARNING, "blocks taken off the board",
+              std::string(what) + ": cell (" + std::to_string(x) + ", " + std::to_string(y) + ")" + fault +
+                  "; the block is taken off the board");
   return false;
 }
 

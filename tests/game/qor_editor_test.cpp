@@ -87,6 +87,10 @@ class EditorTest : public ::testing::Test {
   }
 
   void Lua(const std::string& script) { GetConsole()->Do(script); }
+  // An editor script's function, as the editor's panels run it on this state.
+  void RunEditorScript(const std::string& function) {
+    Lua("local getGame = GetGame GetGame = function() return Room end " + function + "() GetGame = getGame");
+  }
   // The centre of a cell on the screen.
   math::Vec2 At(int32_t x, int32_t y) const {
     return editor_->CellToScreen(x, y) + editor_->GetCellSize() * 0.5f;
@@ -280,6 +284,74 @@ TEST_F(EditorTest, ADecorationPastWhatALevelKeepsStaysInHand) {
   ASSERT_TRUE(state_->LoadLevel(Save("full.lua")));
   EXPECT_EQ(state_->GetBoard()->GetDecorations().size(), well::BaseWell::kMaxDecorations);
   EXPECT_FALSE(log.Has("left out")) << log.Text();
+}
+
+// At the cap a held press, repeated each frame, says why once; the next
+// press says it again.
+TEST_F(EditorTest, APressHeldAtTheDecorationCapSaysWhyOnce) {
+  for (size_t i = 0; i < well::BaseWell::kMaxDecorations; ++i)
+    editor_->AddDecoration("deco_column", static_cast<int32_t>(i % 20), static_cast<int32_t>(i / 20 % 20), 1, 1,
+                           math::Vec2(), 0, 0);
+  Lua("Room:SetEditorCurrentDecoration('deco_column')");
+  Lua("Room:SetAutoTrigger(true)");
+  LogCapture log;
+  const input::MouseButton held = input_testing::Button(kLeft);
+  for (int press = 1; press <= 2; ++press) {
+    math::Vec2 point = At(6, 6);
+    Click(kLeft, point);
+    for (int frame = 0; frame < 60; ++frame) state_->OnMouseHeld(&held, &point);
+    size_t lines = 0;
+    for (const std::string& line : log.Lines()) lines += line.find("no more is placed") != std::string::npos;
+    EXPECT_EQ(lines, static_cast<size_t>(press)) << log.Text();
+  }
+  EXPECT_EQ(editor_->GetDecorations().size(), well::BaseWell::kMaxDecorations);
+}
+
+// A picture that is missing is reported once, however many decorations
+// name it, the one in hand too.
+TEST_F(EditorTest, AMissingDecorationPictureIsReportedOnce) {
+  const std::string picture = "img/no_such_decoration.png";
+  LogCapture log;
+  for (size_t i = 0; i < well::BaseWell::kMaxDecorations; ++i)
+    editor_->AddDecoration(picture, static_cast<int32_t>(i % 20), static_cast<int32_t>(i / 20 % 20), 1, 1,
+                           math::Vec2(), 0, 0);
+  Lua("Room:SetEditorCurrentDecoration('" + picture + "')");
+  Click(kLeft, At(30, 30));
+  std::vector<std::string> naming;
+  for (const std::string& line : log.Lines())
+    if (line.find(picture) != std::string::npos) naming.push_back(line);
+  // The file system's, the surface's, the resource manager's and the sprite's.
+  ASSERT_EQ(naming.size(), 4u) << log.Text().substr(0, 4000);
+  EXPECT_NE(naming[3].find("Unable to load image " + picture + " into the UI sprite"), std::string::npos);
+}
+
+// A save that fails leaves the player a line on the editor's main panel;
+// a save that succeeds, or a new board, clears it.
+TEST_F(EditorTest, ASaveThatFailsSaysSoOnTheEditorsPanel) {
+  ui::UIWidget* main = GetUIMan()->GetPanel("editor");
+  ASSERT_NE(main, nullptr);
+  ui::UIWidget* status = main->GetWidgetByName("SaveStatus");
+  ASSERT_NE(status, nullptr);
+  struct Case {
+    std::string path;
+    const char* shown;
+  } cases[] = {
+      {(folder_.Path() / "no such folder" / "lost.lua").string(), "Level NOT saved!"},
+      {(folder_.Path() / "kept.lua").string(), ""},
+      {(folder_.Path() / "no such folder" / "lost.lua").string(), "Level NOT saved!"},
+  };
+  for (const Case& c : cases) {
+    platform::testing::SetFileDialogAnswerer([&c](const platform::testing::FileDialogRequest&, std::string& chosen) {
+      chosen = c.path;
+      return true;
+    });
+    RunEditorScript("EditorSave");
+    platform::testing::SetFileDialogAnswerer(nullptr);
+    EXPECT_EQ(status->GetText(), c.shown) << c.path;
+  }
+  EXPECT_TRUE(std::filesystem::exists(cases[1].path));
+  RunEditorScript("EditorStart");
+  EXPECT_EQ(status->GetText(), "");
 }
 
 // C starts a chain of barrier lines: the first click starts it, each further
@@ -501,7 +573,7 @@ TEST_F(EditorTest, TheSaveButtonWritesALevelStockLuaReadsTableByTable) {
     chosen = path;
     return true;
   });
-  Lua("local getGame = GetGame GetGame = function() return Room end EditorSave() GetGame = getGame");
+  RunEditorScript("EditorSave");
   platform::testing::SetFileDialogAnswerer(nullptr);
 
   EXPECT_EQ(RunStockLua(path, "print(QOR.Width, QOR.Height, #BackgroundTiles, Blocks[1].Type, "

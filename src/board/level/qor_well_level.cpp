@@ -12,6 +12,7 @@
 #include "well/block.h"
 #include "well/block_names.h"
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/script/script_helper.h"
 #include "core/script/table_entries.h"
 #include "core/script/lua_writer.h"
@@ -156,8 +157,9 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
     // Only the rival (1) is placed from the file; others come from nests.
     if (script::ReadInt(entry, "ID", 0) != 1) return;
     if (!IsInside(x, y))
-      LOG_LINE(MSG_WARNING, "Level " + fileName_ + ": the rival's cell (" + std::to_string(x) + ", " +
-                                std::to_string(y) + ") lies outside the board; he never comes");
+      LOG_BOUNDED(MSG_WARNING, "rival cells outside the board",
+                  "Level " + fileName_ + ": the rival's cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                      ") lies outside the board; he never comes");
     if (x < 0 || y < 0) return;
     shadyLevel_ = 1;
     shadyStartX_ = x;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/log.h"
+#include "core/warning_budget.h"
 
 namespace res {
 
@@ -29,12 +30,25 @@ std::string ResMan::GetExtension(const std::string& name) {
 
 Resource* ResMan::FindResource(const std::string& name) const { return resources_.Find(name); }
 
+bool ResMan::HasFailed(const std::string& name) const { return failed_.count(resources_.KeyOf(name)) != 0; }
+
 Resource* ResMan::LoadResource(const std::string& name) {
   // A second load of a name would leave an unregistered copy nobody frees.
   if (Resource* loaded = FindResource(name)) return loaded;
+  if (HasFailed(name)) return nullptr;
+  std::unique_ptr<Resource> resource = Create(name);
+  if (!resource) {
+    failed_.insert(resources_.KeyOf(name));
+    return nullptr;
+  }
+  resources_.Add(name, resource.get());
+  return resource.release();
+}
+
+std::unique_ptr<Resource> ResMan::Create(const std::string& name) {
   const ConstructorRecord* record = FindConstructor(name);
   if (!record || !record->constructor) {
-    LOG_LINE(MSG_ERROR, "Unable to find loader function for resource " + name);
+    LOG_BOUNDED(MSG_ERROR, "resources of no loader", "Unable to find loader function for resource " + name);
     return nullptr;
   }
   std::unique_ptr<Resource> resource(record->constructor());
@@ -44,11 +58,10 @@ Resource* ResMan::LoadResource(const std::string& name) {
   }
   if (!resource->Init(name)) {
     resource.reset();
-    LOG_LINE(MSG_ERROR, "Error loading resource " + name);
+    LOG_BOUNDED(MSG_ERROR, "resources not loaded", "Error loading resource " + name);
     return nullptr;
   }
-  resources_.Add(name, resource.get());
-  return resource.release();
+  return resource;
 }
 
 void ResMan::ReloadAll() {
@@ -62,7 +75,10 @@ void ResMan::ReleaseAll() {
   for (auto& item : resources_.Entries()) item.second->Release();
 }
 
-void ResMan::ClearResources() { resources_.Clear(); }
+void ResMan::ClearResources() {
+  resources_.Clear();
+  failed_.clear();
+}
 
 ResMan& GetResMan() {
   static ResMan resman;

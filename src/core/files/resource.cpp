@@ -4,6 +4,7 @@
 
 #include "core/text/crc32.h"
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/files/resman.h"
 
 namespace res {
@@ -19,7 +20,7 @@ bool Resource::Load() {
     state_ = kStateFileLoaded;
     return InitializeResource();
   }
-  LOG_LINE(MSG_ERROR, "Unable to load surface " + name_);
+  LOG_BOUNDED(MSG_ERROR, "surfaces not loaded", "Unable to load surface " + name_);
   state_ = kStateFailed;
   return false;
 }
@@ -30,7 +31,7 @@ bool Resource::Init(const std::string& name) {
   fullPath_ = vfs::GetVFS().GetFilePath(name);
   extension_ = ResMan::GetExtension(name_);
   if (fullPath_.empty()) {
-    LOG_LINE(MSG_WARNING, "Unable to find resource " + name);
+    LOG_BOUNDED(MSG_WARNING, "resources not found", "Unable to find resource " + name);
     return false;
   }
   nameKey_ = num::NameKey(name);

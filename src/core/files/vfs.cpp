@@ -9,6 +9,7 @@
 #include "core/files/archive.h"
 #include "core/text/crc32.h"
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/memory/mem_tracker.h"
 #include "core/files/loose_path.h"
 
@@ -43,7 +44,7 @@ bool VFS::LoadFile(const std::string& path, FileData& file) {
     return true;
   }
   if (LoadLocal(path, file)) return true;
-  LOG_LINE(MSG_ERROR, "Couldn't find file " + path + " in archives");
+  LOG_BOUNDED(MSG_ERROR, "files not found", "Couldn't find file " + path + " in archives");
   return false;
 }
 

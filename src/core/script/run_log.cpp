@@ -1,5 +1,7 @@
 #include "core/script/run_log.h"
 
+#include <algorithm>
+
 #include "core/log.h"
 
 namespace script {
@@ -14,13 +16,45 @@ void RunLog::Write(std::string_view text) {
   LOG_LINE(MSG_SCRIPT, Readable(text));
 }
 
+namespace {
+
+// The tab stays: it breaks no line, and print joins its arguments with it.
+bool IsControl(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
+
+}  // namespace
+
+bool IsOneLine(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+}
+
+std::string OneLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!IsControl(byte)) {
+      line += c;
+    } else if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else {
+      static const char kDigits[] = "0123456789abcdef";
+      line += "\\x";
+      line += kDigits[byte >> 4];
+      line += kDigits[byte & 0xF];
+    }
+  }
+  return line;
+}
+
 std::string Readable(std::string_view text) {
-  if (text.size() <= RunLog::kLineBytes) return std::string(text);
+  if (text.size() <= RunLog::kLineBytes) return OneLine(text);
   size_t kept = RunLog::kLineBytes;
   // Not inside a UTF-8 character, whose continuation bytes (10xxxxxx) are
   // at most three.
   for (int back = 0; back < 3 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80; ++back) --kept;
-  return std::string(text.substr(0, kept)) + " [... " + std::to_string(text.size() - kept) + " more bytes cut]";
+  return OneLine(text.substr(0, kept)) + " [... " + std::to_string(text.size() - kept) + " more bytes cut]";
 }
 
 }  // namespace script

@@ -1,7 +1,7 @@
 // What one data file's run writes to the log, bounded so that a file printing
 // in a loop, or raising an error of megabytes, cannot fill the disk: every
-// line keeps a readable length, and past a modest number of lines one more
-// line says that the rest of the run's lines are left out.
+// line keeps a readable length and stays one line, and past a modest number
+// of lines one more line says that the rest of the run's lines are left out.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -23,8 +23,15 @@ class RunLog {
   int written_ = 0;
 };
 
-// The text itself when it is at most RunLog::kLineBytes long; else its first
-// bytes (not splitting a UTF-8 character) followed by how many were cut.
+// The text with its line breaks and other control characters but the tab
+// written out (\n, \r, \x1b): a script's or a file's text can then never
+// start a line of the log of its own.
+std::string OneLine(std::string_view text);
+// True when the text holds no such character: OneLine leaves it as it is.
+bool IsOneLine(std::string_view text);
+// A data file's text as it goes into one log line: OneLine of the text when
+// it is at most RunLog::kLineBytes long, else of its first bytes (not
+// splitting a UTF-8 character) followed by how many were cut.
 std::string Readable(std::string_view text);
 
 }  // namespace script

@@ -9,6 +9,7 @@
 #include <luabind/open.hpp>
 
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/text/utf.h"
 #include "core/files/vfs.h"
 #include "core/script/run_log.h"
@@ -46,13 +47,13 @@ DataRun* g_dataRun = nullptr;
 // A line of the host's own: always written.
 void LogScriptLine(const std::string& text) { LOG_LINE(MSG_SCRIPT, text); }
 
-// A line a script's call asks for (print, a dofile that fails): within a
-// data file's run bounded by its RunLog.
+// A line a script's call asks for (print, a dofile that fails), always one
+// line of the log: within a data file's run bounded by its RunLog.
 void WriteScriptLine(std::string_view text) {
   if (g_dataRun)
     g_dataRun->log.Write(text);
   else
-    LOG_LINE(MSG_SCRIPT, std::string(text));
+    LOG_LINE(MSG_SCRIPT, OneLine(text));
 }
 
 // Lua errors unwind with longjmp, so the C functions below keep no C++ object
@@ -144,11 +145,12 @@ void StopPastLimits(lua_State* L, lua_Debug*) {
 // logged whole by the file system.
 constexpr size_t kLongestName = 4096;
 
-// A name inside the game's data: relative, and never climbing above where
-// it starts.
+// A name inside the game's data: relative, never climbing above where it
+// starts, and of no control character (no file of the game has one, and the
+// name goes into log lines).
 bool IsDataName(std::string_view name) {
   if (name.empty() || name.size() > kLongestName || name[0] == '/' || name[0] == '\\' ||
-      name.find(':') != std::string_view::npos)
+      name.find(':') != std::string_view::npos || !IsOneLine(name))
     return false;
   int depth = 0;
   while (!name.empty()) {
@@ -348,7 +350,8 @@ std::string ToDataName(const LuaPlus::LuaObject& value, const std::string& def) 
   if (!value.IsString()) return def;
   const std::string name = value.GetString();
   if (name.empty() || IsDataName(name)) return name;
-  LOG_LINE(MSG_WARNING, "Refused the file name " + Readable(name) + " of a data file: it lies outside the game's data");
+  LOG_BOUNDED(MSG_WARNING, "file names outside the game's data",
+              "Refused the file name " + Readable(name) + " of a data file: it lies outside the game's data");
   return def;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/files/resman.h"
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "platform/d3dx/d3dx8.h"
 #include "platform/d3dx/dxerr8.h"
 #include "platform/window/win32.h"
@@ -476,11 +477,11 @@ void Dx8Graphics::DrawIndexedArray3D(const Vertex3D* vertices, uint32_t vertexCo
 
 Image* Dx8Graphics::LoadImageA(const std::string& fileName) {
   if (fileName.empty()) {
-    LOG_LINE(MSG_WARNING, "Trying to load texture, but no file-name given");
+    LOG_BOUNDED(MSG_WARNING, "images of no name", "Trying to load texture, but no file-name given");
     return nullptr;
   }
   if (fileName.size() <= 3 || fileName[fileName.size() - 4] != '.') {
-    LOG_LINE(MSG_WARNING, "Unable to find the file-type of image file " + fileName);
+    LOG_BOUNDED(MSG_WARNING, "images of no file type", "Unable to find the file-type of image file " + fileName);
     return nullptr;
   }
   std::string type = fileName.substr(fileName.size() - 3);

@@ -1,6 +1,7 @@
 #include "render/particles/part2d.h"
 
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/script/lua_writer.h"
 #include "core/script/script_helper.h"
 #include "core/script/table_entries.h"
@@ -13,6 +14,7 @@ bool Part2D::Load(const std::string& path) {
 }
 
 bool Part2D::Read(const std::string& path, Part2DDefinition& definition) {
+  WarningBudget warnings(path);
   LuaPlus::LuaState* state = script::CreateDataState();
   const bool loaded = script::LoadDataScript(state, path, &definition.loadedFrom);
   if (loaded) {
@@ -31,6 +33,7 @@ bool Part2D::Build(const Part2DDefinition* definition, const std::string& path) 
     return false;
   }
   fileName_ = path;
+  WarningBudget warnings(path);
   for (const PartGroupDefinition& entry : definition->groups) {
     auto group = std::make_unique<PartGroup>(this);
     group->Apply(entry);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/math/random.h"
 #include "core/script/lua_writer.h"
 #include "core/script/script_helper.h"
@@ -30,7 +31,8 @@ void PartGroup::SetMaxC(int n) {
   liveCount_ = 0;
   hint_ = 0;
   if (n < 0 || n > kMaxPool) {
-    LOG_LINE(MSG_ERROR, "Particle pool of " + std::to_string(n) + " refused: the group stays empty");
+    LOG_BOUNDED(MSG_ERROR, "particle pools refused",
+                "Particle pool of " + std::to_string(n) + " refused: the group stays empty");
     return;
   }
   if (n == 0) return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/script/script_helper.h"
 #include "core/script/table_entries.h"
 #include "render/device/graphics.h"
@@ -85,7 +86,8 @@ bool ParticleGroup::Load(const LuaPlus::LuaObject& table) {
   });
 
   if (maxC_ < 0 || maxC_ > kMaxPool) {
-    LOG_LINE(MSG_ERROR, "Particle pool of " + std::to_string(maxC_) + " refused: the group stays empty");
+    LOG_BOUNDED(MSG_ERROR, "particle pools refused",
+                "Particle pool of " + std::to_string(maxC_) + " refused: the group stays empty");
     maxC_ = 0;
   }
   particles_.reset(maxC_ > 0 ? new (std::nothrow) Particle[maxC_]() : nullptr);

@@ -1,12 +1,14 @@
 #include "render/particles/particle_system.h"
 
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/script/script_helper.h"
 #include "render/device/graphics.h"
 
 namespace partsys {
 
 bool ParticleSystem::Load(const std::string& path) {
+  WarningBudget warnings(path);
   LuaPlus::LuaState* state = script::CreateDataState();
   bool loaded = script::LoadDataScript(state, path);
   if (loaded) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/script/lua_records.h"
+#include "core/script/run_log.h"
 #include "core/script/script_helper.h"
 #include "render/device/graphics.h"
 #include "render/device/image.h"
@@ -77,6 +79,7 @@ bool SpriteSet::AddSprite(const std::string& name, const std::string& imageFile,
 }
 
 void SpriteSet::Load(const std::string& file) {
+  WarningBudget warnings(file);
   std::vector<std::string> missing;
   bool loaded = script::ReadRecords(file, "Sprites", [&](const LuaPlus::LuaObject& element) {
     std::string name = script::ReadString(element, "Name", "");
@@ -92,13 +95,13 @@ void SpriteSet::Load(const std::string& file) {
     if (frameCount <= 0 || name.empty() || imageFile.empty()) return;
     // FrameTime is a rate: frames per second.
     if (!AddSprite(name, imageFile, frameCount, 1.0f / frameTime, borderX, borderY, flipU, flipV, clipX, clipY))
-      missing.push_back("Missing Sprite " + name + " : " + imageFile);
+      missing.push_back("Missing Sprite " + script::Readable(name) + " : " + imageFile);
   });
   if (!loaded) {
     LOG_LINE(MSG_ERROR, "Unable to load Sprite set " + file + "!");
     return;
   }
-  for (const std::string& line : missing) LOG_LINE(MSG_COMMENT, line);
+  for (const std::string& line : missing) LOG_BOUNDED(MSG_COMMENT, "missing sprites", line);
 }
 
 SpriteSet* GetSpriteSet() {

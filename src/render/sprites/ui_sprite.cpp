@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/files/resman.h"
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "render/device/image.h"
 #include "render/sprites/quad_builders.h"
 #include "render/sprites/sprite_host.h"
@@ -60,15 +62,14 @@ void UISprite::LoadImage(const std::string& name) {
     entry_ = entry;
     clock = 0.0f;
   } else {
+    // A missing picture is reported at its first load only, however many
+    // sprites show it.
+    const bool reported = res::GetResMan().HasFailed(resolved);
     image_ = graphics ? graphics->LoadImageA(resolved) : nullptr;
     if (!image_) {
-      // Written in pieces: a board of missing pictures logs one per cell.
-      Log& log = GetLog();
-      log.BeginLine(MSG_ERROR, __FILE__, __LINE__);
-      log.Write("Unable to load image ");
-      log.Write(resolved.c_str());
-      log.Write(" into the UI sprite");
-      log.EndLine();
+      if (!reported)
+        LOG_BOUNDED(MSG_ERROR, "images not loaded into UI sprites",
+                    "Unable to load image " + resolved + " into the UI sprite");
       return;
     }
   }

@@ -4,8 +4,10 @@
 
 #include "core/script/console.h"
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/memory/profiler.h"
 #include "core/script/lua_writer.h"
+#include "core/script/run_log.h"
 #include "core/script/script_helper.h"
 #include "swf/engine/flash_driver.h"
 #include "ui/widgets/kinds/ui_check_box.h"
@@ -62,6 +64,7 @@ UIWidget* UIManager::CreateWidgetFromTable(UIWidget* parent, const LuaPlus::LuaO
 
 UIWidget* UIManager::AddPanel(const std::string& path) {
   const std::string failure = "Unable to load UI panel " + path + "!";
+  WarningBudget warnings(path);
   LuaPlus::LuaState* state = script::CreateDataState();
   UIWidget* panel = nullptr;
   if (!script::LoadDataScript(state, path)) {
@@ -75,7 +78,7 @@ UIWidget* UIManager::AddPanel(const std::string& path) {
       panel = listed;
     } else if ((panel = CreateWidgetFromTable(nullptr, table))) {
       InsertPanel(panel);
-      LOG_LINE(MSG_LOAD, "UI panel " + panel->GetName() + " loaded from file " + path);
+      LOG_LINE(MSG_LOAD, "UI panel " + script::Readable(panel->GetName()) + " loaded from file " + path);
       panel->SetSourceFile(path);
     }
   }

@@ -8,6 +8,7 @@
 
 #include "core/script/console.h"
 #include "core/log.h"
+#include "core/warning_budget.h"
 #include "core/script/script_helper.h"
 #include "core/script/table_entries.h"
 #include "core/text/utf.h"
@@ -166,7 +167,7 @@ UISprite& UIWidget::LoadKindImage(int index, const std::string& name, const math
 }
 
 void UIWidget::LoadChildren(const LuaPlus::LuaObject& children) {
-  const auto refuse = [](int) { LOG_LINE(MSG_WARNING, "Unable to create child!"); };
+  const auto refuse = [](int) { LOG_BOUNDED(MSG_WARNING, "children not created", "Unable to create child!"); };
   // Counted once: a child's "on_load" does not change how many are read.
   script::ForEachTableEntry(
       children,

@@ -55,6 +55,20 @@ TEST(ConfigFileTest, SettingsThatLoopForeverFailToLoadAndTheDefaultsServe) {
   EXPECT_EQ(7.0f, config.GetFloat("Width", 7.0f));
 }
 
+// What a settings file prints and the error it raises are logged one line
+// each, their line breaks written out: none starts a line of its own.
+TEST(ConfigFileTest, ASettingsFilesTextWithLineBreaksStaysOnItsLines) {
+  ScratchDir dir;
+  std::string path = dir.Write("vantor.lua",
+                               "Config = {}\nprint('said\\n[ERROR] by print')\nerror('stop\\r\\n[ERROR] by error')\n");
+  LogCapture log;
+  config::ConfigFile config;
+  EXPECT_TRUE(config.Load(path));
+  EXPECT_TRUE(log.Has("said\\n[ERROR] by print")) << log.Text();
+  EXPECT_TRUE(log.Has("stop\\r\\n[ERROR] by error")) << log.Text();
+  EXPECT_EQ(log.Text().find("\n[ERROR]"), std::string::npos) << log.Text();
+}
+
 // The defaults replace a settings file that does not load when they are
 // saved; the player's file stays beside it, and a later broken file never
 // replaces an earlier copy. A missing file leaves no copy.

@@ -109,9 +109,12 @@ TEST_F(ScriptHelperTest, PrintJoinsArgumentsWithTabsOnOneScriptLine) {
   Run("print(1, nil, 'x')");
   Run("LOG('via', 'LOG')");
   Run("print(towstring('wide'), 2)");
+  Run("print('two\\nlines', 'and a\\r\\27')");
   EXPECT_TRUE(log.Has("1\tnil\tx  [MSG_SCRIPT]\n")) << log.Text();
   EXPECT_TRUE(log.Has("via\tLOG  [MSG_SCRIPT]\n"));
   EXPECT_TRUE(log.Has("wide\t2  [MSG_SCRIPT]\n"));
+  // Its breaks and other control characters written out.
+  EXPECT_TRUE(log.Has("two\\nlines\tand a\\r\\x1b  [MSG_SCRIPT]\n")) << log.Text();
 }
 
 TEST_F(ScriptHelperTest, WideStringsConvertThroughUtf8) {
@@ -272,6 +275,13 @@ TEST_F(ScriptHelperTest, FileNamesFromDataFilesStayInsideTheData) {
   }
   Run("T = { Image = 5 }");
   EXPECT_EQ(script::ReadDataName(script::GetGlobalObject(state_, "T"), "Image", "d"), "d");
+  {
+    // A control character names no file of the game.
+    LogCapture log;
+    Run("T = { Image = 'img/new\\nline.png' }");
+    EXPECT_EQ(script::ReadDataName(script::GetGlobalObject(state_, "T"), "Image", "d"), "d");
+    EXPECT_TRUE(log.Has("Refused the file name img/new\\nline.png of a data file")) << log.Text();
+  }
   // Each refusal of one long name a file repeats costs a line of readable length.
   LogCapture log;
   Run("T = { Image = '/' .. ('x'):rep(100000) }");
