@@ -195,7 +195,7 @@ TEST(WriteLuaTest, AWriterNeverClosedLeavesTheOldFile) {
   {
     WriteLua writer;
     ASSERT_TRUE(writer.Open(path));
-    writer.WriteInt("Lost", 2);
+    writer.PrintLine("Lost = 2");
   }
   EXPECT_EQ(ReadFile(path), "Kept = 1\n");
   EXPECT_EQ(FilesIn(dir.Path("")), std::vector<std::string>{"kept.lua"});
