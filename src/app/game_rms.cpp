@@ -1,7 +1,5 @@
 #include "app/game_rms.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -106,34 +104,18 @@ void GameRMS::BringIntoRange(RMSBlock& read, const uint8_t* bytes) const {
   LOG_LINE(MSG_WARNING, line);
 }
 
-// The block goes to a temporary file beside the store, which then replaces
-// the store in one step, so a failed save never leaves a damaged store.
+// The block goes to a file beside the store, which replaces the store only
+// once written whole: a failed save never leaves a damaged store.
 void GameRMS::Save() {
-  const std::string temporary = fileName_ + ".tmp";
-  if (!WriteFile(temporary)) return;
-  if (std::rename(temporary.c_str(), fileName_.c_str()) != 0) {
-    LOG_LINE(MSG_ERROR, "Unable to save RMS.. cannot replace " + fileName_);
-    std::remove(temporary.c_str());
+  platform::ReplacingFile file;
+  if (file.Open(fileName_)) {
+    std::vector<uint8_t> bytes(RMSBlock::kSize);
+    block_.Encode(bytes.data());
+    file.Write(bytes.data(), bytes.size());
+    SaveExtra(file);
+    if (file.Commit()) return;
   }
-}
-
-bool GameRMS::WriteFile(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    LOG_LINE(MSG_ERROR, "Unable to save RMS.. cannot open " + path);
-    return false;
-  }
-  std::vector<uint8_t> bytes(RMSBlock::kSize);
-  block_.Encode(bytes.data());
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  SaveExtra(file);
-  written = std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (!written) {
-    LOG_LINE(MSG_ERROR, "Unable to save RMS.. cannot write " + path);
-    std::remove(path.c_str());
-  }
-  return written;
+  LOG_LINE(MSG_ERROR, "Unable to save RMS.. " + file.Error());
 }
 
 void GameRMS::Reset() {

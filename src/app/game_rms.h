@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/rms_block.h"
+#include "platform/files/replacing_file.h"
 #include "platform/lua/luaplus.h"
 
 class GameRMS {
@@ -36,7 +37,7 @@ class GameRMS {
 
   // Hooks for a derived store.
   virtual void LoadExtra(FILE*) {}
-  virtual void SaveExtra(FILE*) {}
+  virtual void SaveExtra(platform::ReplacingFile&) {}
   virtual void OnReset() {}
   virtual uint32_t GetMagic() const { return kMagic; }
   virtual uint32_t GetVersion() const { return kVersion; }
@@ -104,7 +105,6 @@ class GameRMS {
   bool ReadBlock(FILE* file);
   // `bytes` are the file's, for the texts Decode had to cut.
   void BringIntoRange(RMSBlock& read, const uint8_t* bytes) const;
-  bool WriteFile(const std::string& path);
 
   RMSBlock block_;
   std::string fileName_;

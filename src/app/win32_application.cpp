@@ -187,8 +187,8 @@ bool Win32Application::PumpMessage() {
 LRESULT Win32Application::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
-      // The close button, or SIGINT and SIGTERM: the default answer below
-      // destroys the window, which is then no loss.
+      // The close button, or SIGINT, SIGTERM and SIGHUP: the default answer
+      // below destroys the window, which is then no loss.
       LOG_LINE(MSG_INIT, "The game window was asked to close: closing");
       if (g_windowApp) g_windowApp->closeRequested_ = true;
       break;

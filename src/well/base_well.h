@@ -224,7 +224,6 @@ class BaseWell {
   void LoadDecorations(LuaPlus::LuaState* state);
   void LoadInfo(LuaPlus::LuaState* state);
   // Every table of the board file into a new file at the path.
-  bool WriteTo(const std::string& fileName);
   void SaveBlocks(WriteLua& writer);
   void SaveDecorations(WriteLua& writer);
 };

@@ -98,23 +98,9 @@ void BaseWell::LoadInfo(LuaPlus::LuaState* state) {
   effectName_ = script::ReadString(info, "Effect", "none");
 }
 
-// The board goes to a file beside the old one, which it replaces only once
-// all of it is written: a save that fails leaves the old file as it was.
+// WriteLua replaces the old file only once all of the board is written: a
+// save that fails leaves the old file as it was.
 bool BaseWell::Save(const std::string& fileName) {
-  const std::string partial = fileName + ".part";
-  if (!WriteTo(partial)) {
-    std::remove(partial.c_str());
-    return false;
-  }
-  if (std::rename(partial.c_str(), fileName.c_str()) != 0) {
-    LOG_LINE(MSG_WARNING, "Unable to replace the board file " + fileName);
-    std::remove(partial.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool BaseWell::WriteTo(const std::string& fileName) {
   WriteLua writer;
   if (!writer.Open(fileName)) return false;
   BeforeSave(writer);

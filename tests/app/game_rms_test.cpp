@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "full_disk.h"
 #include "read_file.h"
 #include "rms_test_support.h"
 
@@ -246,15 +247,17 @@ TEST_F(RecordFileTest, FailedSaveLeavesTheOldStoreWhole) {
   store.AddProfile("Ann", "english", "home");
   store.Save();
   const std::string before = ReadFile(StorePath());
-  // A folder where the temporary file goes: the save cannot open it.
-  std::filesystem::create_directory(StorePath() + ".tmp");
   store.AddProfile("Bob", "english", "home");
-  store.Save();
+  {
+    // The disk takes half of the store.
+    const FileSizeLimit limit(before.size() / 2);
+    store.Save();
+  }
   EXPECT_EQ(ReadFile(StorePath()), before);
   ASSERT_EQ(log_.At(MSG_ERROR).size(), 1u);
+  EXPECT_NE(log_.At(MSG_ERROR)[0].find("Unable to save RMS.. cannot write"), std::string::npos);
   EXPECT_NE(log_.At(MSG_ERROR)[0].find(StorePath()), std::string::npos);
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"vantor.rms", "vantor.rms.tmp"}));
-  std::filesystem::remove(StorePath() + ".tmp");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vantor.rms"});
 }
 
 TEST_F(RecordFileTest, StoreThatCannotBeReplacedLeavesNoTemporaryFile) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "full_disk.h"
 #include "game/win_main.h"
 #include "platform/window/win32_testing.h"
 #include "read_file.h"
@@ -70,8 +72,18 @@ class GameProcessTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The game reads its content relative to its working folder.
     posix_spawn_file_actions_addchdir_np(&actions, VANTOR_SOURCE_DIR "/data");
+    // As from a terminal's shell: the signals that close the game are not
+    // ignored, whatever this test program was started with.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t closing;
+    sigemptyset(&closing);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&closing, signal);
+    posix_spawnattr_setsigdefault(&attributes, &closing);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    int result = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(result, 0);
     running_.push_back(pid);
@@ -177,6 +189,25 @@ TEST_F(GameProcessTest, LogsItsStartRunsUntilTerminatedAndRefusesASecondCopy) {
                         "Resource manager shutdown"});
   // The record store was written at the first start and saved again at the end.
   EXPECT_EQ(ReadFile(home_ + "/Quorvel/vantor.rms").size(), 40780u);
+}
+
+// A signal to close, SIGHUP (the game's terminal gone) as SIGTERM and
+// SIGINT, is a close request: logged as one, the game shuts down in order,
+// saves its settings and store and ends with status 0, leaving no part file.
+TEST_F(GameProcessTest, ASignalToCloseClosesTheGameInGoodOrder) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // The last run's log would show its title as this one's.
+    std::filesystem::remove(home_ + "/Quorvel/vantor.log");
+    pid_t game = Start();
+    ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << strsignal(signal) << "\n" << Log();
+    ASSERT_EQ(kill(game, signal), 0);
+    EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0) << strsignal(signal);
+    ExpectInOrder(Log(), {"The game window was asked to close: closing", "Gameflow manager shutdown",
+                          "Graphics shutdown", "Config file saved"});
+    EXPECT_EQ(Log().find("destroyed from outside"), std::string::npos) << strsignal(signal);
+    EXPECT_EQ(FilesIn(home_ + "/Quorvel"), (std::vector<std::string>{"vantor.log", "vantor.lua", "vantor.rms"}))
+        << strsignal(signal);
+  }
 }
 
 // Started where there is no display and no video driver is named, the game

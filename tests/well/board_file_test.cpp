@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "well/decoration.h"
 #include "board_test_support.h"
+#include "full_disk.h"
 #include "core/script/lua_test_support.h"
 #include "core/script/script_helper.h"
 #include "core/script/lua_writer.h"
@@ -22,28 +20,6 @@ using testsupport::RunStockLua;
 using testsupport::ScratchDir;
 
 const std::string kData = VANTOR_TEST_DATA;
-
-// While it lives, no file of the process grows past the size given: a write
-// past it fails as on a full disk, instead of raising the signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(size_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limited = old_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int);
-};
 
 // Boards whose blocks and decorations have images, on a renderer that
 // makes them up.
@@ -291,9 +267,46 @@ TEST_F(BoardFileTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
     saved = board.Save(path);
   }
   EXPECT_FALSE(saved);
-  EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at " + path + ".part  [MSG_WARNING]")) << log.Text();
+  EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at " + path + ": ")) << log.Text();
   EXPECT_EQ(ReadFile(path), before);
-  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  EXPECT_EQ(FilesIn(scratch_.Path("")), std::vector<std::string>{"board.lua"});
+}
+
+// A save writes through no name it did not make: a link to a file outside,
+// left where an earlier save put its part file or in the board's own place,
+// leads nowhere. The part file is made under a fresh name; the save, whole
+// or failed, leaves none behind and the stale link as it was, and a link in
+// the board's place is replaced by the board.
+TEST_F(BoardFileTest, ASaveWritesThroughNoLinkAndLeavesNoPartFile) {
+  StubWell board;
+  Make(board);
+  board.Put("kept", 0, 0);
+  TempFolder outside;
+  const std::string outsideFile = (outside.Path() / "outside.txt").string();
+  std::ofstream(outsideFile) << "outside\n";
+  const std::string path = scratch_.Path("board.lua");
+  std::filesystem::create_symlink(outsideFile, path + ".part");
+  const std::vector<std::string> besides = {"board.lua", "board.lua.part"};
+
+  ASSERT_TRUE(board.Save(path));
+  const std::string saved = ReadFile(path);
+  EXPECT_NE(saved.find("kept"), std::string::npos);
+  {
+    const FileSizeLimit limit(saved.size() / 2);
+    EXPECT_FALSE(board.Save(path));
+  }
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_EQ(ReadFile(outsideFile), "outside\n");
+  EXPECT_EQ(std::filesystem::read_symlink(path + ".part"), outsideFile);
+  EXPECT_EQ(FilesIn(scratch_.Path("")), besides);
+
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(outsideFile, path);
+  ASSERT_TRUE(board.Save(path));
+  EXPECT_FALSE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_EQ(ReadFile(outsideFile), "outside\n");
+  EXPECT_EQ(FilesIn(scratch_.Path("")), besides);
 }
 
 }  // namespace

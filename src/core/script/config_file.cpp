@@ -5,6 +5,7 @@
 
 #include "core/files/kept_copy.h"
 #include "core/log.h"
+#include "core/script/lua_writer.h"
 #include "core/script/script_helper.h"
 
 namespace config {
@@ -45,18 +46,23 @@ bool ConfigFile::Load(const std::string& path) {
   return true;
 }
 
-void ConfigFile::Save() {
-  if (!state_) return;
+bool ConfigFile::Save() {
+  if (!state_) return false;
   LOG_LINE(MSG_INIT, "Trying to save Config file " + fileName_);
-  LuaPlus::LuaStateOutFile file;
-  if (!file.Open(fileName_.c_str())) {
-    LOG_LINE(MSG_ERROR, "Failed to save Config file saved");
-    return;
+  std::string text;
+  WriteLua file;
+  bool saved = state_->DumpObject(text, kTableName, Table(), LuaPlus::LuaState::kDumpAlphabetical, 0,
+                                  kNoDepthLimit) &&
+               file.Open(fileName_);
+  if (saved) {
+    file.WriteText(text);
+    saved = file.Close();
   }
-  state_->DumpObject(file, kTableName, Table(), LuaPlus::LuaState::kDumpAlphabetical, 0,
-                     kNoDepthLimit);
-  file.Close();
-  LOG_LINE(MSG_INIT, "Config file saved");
+  if (saved)
+    LOG_LINE(MSG_INIT, "Config file saved");
+  else
+    LOG_LINE(MSG_ERROR, "Failed to save Config file saved");
+  return saved;
 }
 
 LuaPlus::LuaObject ConfigFile::Table() const {

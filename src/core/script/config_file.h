@@ -23,8 +23,10 @@ class ConfigFile {
   // "<path>.bad" (see vfs::KeepUnreadableCopy), as Save will replace it,
   // and the table starts empty as for a missing file. Always true.
   bool Load(const std::string& path);
-  // Writes "Config" back to the loaded path, keys in alphabetical order.
-  void Save();
+  // Writes "Config" back to the loaded path, keys in alphabetical order,
+  // through WriteLua: false, with the old file kept and the failure logged,
+  // when the file cannot be written whole or would not load back.
+  bool Save();
 
   // Without a state (before Load) getters give the default and setters false.
   float GetFloat(const std::string& key, float def);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/script/script_helper.h"
 #include "core/text/utf.h"
 #include "platform/lua/luaplus.h"
 
@@ -65,33 +66,44 @@ std::string Number(float value) {
 }  // namespace
 
 bool WriteLua::Open(const std::string& path) {
-  if (file_) {
+  if (file_.IsOpen()) {
     LOG_LINE(MSG_WARNING, "WriteLua file already open: unable to open at " + path);
     return false;
   }
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) {
-    LOG_LINE(MSG_WARNING, "Unable to open WriteLua file at " + path);
+  if (!file_.Open(path)) {
+    LOG_LINE(MSG_WARNING, "Unable to open WriteLua file at " + path + ": " + file_.Error());
     return false;
   }
-  path_ = path;
-  failed_ = false;
+  text_.clear();
+  indent_ = 0;
   return true;
 }
 
 bool WriteLua::Close() {
-  if (!file_) return true;
-  const bool written = std::fclose(file_) == 0 && !failed_;
-  file_ = nullptr;
-  if (!written) LOG_LINE(MSG_WARNING, "Unable to write all of WriteLua file at " + path_);
-  return written;
+  if (!file_.IsOpen()) return true;
+  const std::string text = std::move(text_);
+  text_.clear();
+  // What would not load back is not saved: the old file is better kept.
+  const std::string why = script::WhyDataTextFails(text);
+  if (!why.empty()) {
+    file_.Abandon();
+    LOG_LINE(MSG_WARNING, "WriteLua file " + file_.Path() + " left as it was: what was written would not load back (" +
+                              why + ")");
+    return false;
+  }
+  file_.Write(text.data(), text.size());
+  if (file_.Commit()) return true;
+  LOG_LINE(MSG_WARNING, "Unable to write all of WriteLua file at " + file_.Path() + ": " + file_.Error());
+  return false;
 }
 
 void WriteLua::Put(const std::string& piece) { Put(piece.data(), piece.size()); }
 
 void WriteLua::Put(const char* piece, size_t size) {
-  if (file_ && std::fwrite(piece, 1, size, file_) != size) failed_ = true;
+  if (file_.IsOpen()) text_.append(piece, size);
 }
+
+void WriteLua::WriteText(const std::string& text) { Put(text); }
 
 std::string WriteLua::GetIndent() const { return std::string(static_cast<size_t>(indent_) * 3, ' '); }
 

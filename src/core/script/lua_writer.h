@@ -1,22 +1,27 @@
 // Writes the engine's Lua data files: one global assigned a nested table,
-// streamed field by field with three spaces of indent per level.
+// field by field with three spaces of indent per level. A file replaces the
+// old one only when whole and when it would load back as a data file (see
+// script::WhyDataTextFails): a loader never meets what its own saver wrote
+// and then refuses it.
 #pragma once
-#include <cstdio>
 #include <string>
 
 #include "core/math/vector.h"
+#include "platform/files/replacing_file.h"
 
 class WriteLua {
  public:
   WriteLua() = default;
-  ~WriteLua() { Close(); }
+  // An open file not closed is given up: the old one stays.
+  ~WriteLua() = default;
   WriteLua(const WriteLua&) = delete;
   WriteLua& operator=(const WriteLua&) = delete;
 
   // False, with a warning, when a file is already open or cannot be created.
   bool Open(const std::string& path);
-  // False, with a warning, when what was written since Open did not all
-  // reach the file (a full disk); true when nothing was open.
+  // Replaces the file at the path with what was written. False, with one
+  // warning saying why and the old file left as it was, when the text would
+  // not load back or did not all reach the disk; true when nothing was open.
   bool Close();
 
   // An empty name makes the table the next array entry of the enclosing one;
@@ -33,18 +38,19 @@ class WriteLua {
   // Numbers are formatted in the C locale.
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void PrintLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Text as is.
+  void WriteText(const std::string& text);
 
   std::string GetIndent() const;
   // The body of a double-quoted Lua string that reads back as `text`.
   static std::string Escape(const std::string& text);
 
  private:
-  // Writes the piece when a file is open.
+  // Keeps the piece when a file is open.
   void Put(const std::string& piece);
   void Put(const char* piece, size_t size);
 
-  FILE* file_ = nullptr;
-  std::string path_;
-  bool failed_ = false;  // a write since Open fell short
+  platform::ReplacingFile file_;
+  std::string text_;  // what Close checks and writes
   int indent_ = 0;
 };

@@ -274,16 +274,35 @@ bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* 
   return RunScriptFile(state, path, from, false);
 }
 
-bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path, std::string* from) {
+namespace {
+
+// What `run` does within the limits of a data file's run on the state.
+template <typename Run>
+bool WithinDataLimits(LuaPlus::LuaState* state, Run run) {
   lua_State* L = state->GetCState();
-  DataRun run;
+  DataRun limits;
   DataRun* outer = g_dataRun;  // a load within a load (a binding of the state reads a file)
-  g_dataRun = &run;
+  g_dataRun = &limits;
   lua_sethook(L, StopPastLimits, LUA_MASKCOUNT, kInstructionsPerLook);
-  const bool loaded = RunScriptFile(state, path, from, true);
+  const bool done = run();
   lua_sethook(L, nullptr, 0, 0);
   g_dataRun = outer;
-  return loaded;
+  return done;
+}
+
+}  // namespace
+
+bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path, std::string* from) {
+  return WithinDataLimits(state, [&] { return RunScriptFile(state, path, from, true); });
+}
+
+std::string WhyDataTextFails(const std::string& text) {
+  LuaPlus::LuaState* state = CreateDataState();
+  if (!state) return "no Lua state to run it in";
+  std::string error;
+  const bool ran = WithinDataLimits(state, [&] { return state->DoBuffer(text.data(), text.size(), nullptr, &error) == 0; });
+  LuaPlus::LuaState::Destroy(state);
+  return ran ? std::string() : Readable(error);
 }
 
 LuaPlus::LuaObject GetGlobalObject(LuaPlus::LuaState* state, const std::string& name) {

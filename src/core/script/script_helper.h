@@ -44,6 +44,11 @@ bool LoadScript(LuaPlus::LuaState* state, const std::string& path, std::string* 
 // writes to the log is bounded (see RunLog). The game's own scripts and the
 // console are not bounded.
 bool LoadDataScript(LuaPlus::LuaState* state, const std::string& path, std::string* from = nullptr);
+// Why a data file of this text would not load as LoadDataScript runs it
+// (it does not compile, fails, or passes DataFileLimits), cut to a readable
+// line; empty when it would. Logs nothing. The game's savers ask it before
+// they replace a file, so that what they save loads back.
+std::string WhyDataTextFails(const std::string& text);
 // The line a loaded script logs: "LUA Script <path> Loaded from <from>". A
 // reader that keeps what it read logs it again each time it hands that out.
 void LogScriptLoaded(const std::string& path, const std::string& from);

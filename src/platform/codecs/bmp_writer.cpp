@@ -1,9 +1,9 @@
 #include "platform/codecs/bmp_writer.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "platform/codecs/little_endian.h"
+#include "platform/files/replacing_file.h"
 
 namespace platform {
 
@@ -40,10 +40,10 @@ bool WriteBmp(const std::string& path, uint32_t width, uint32_t height, const ui
     }
     out.resize(out.size() + (rowSize - uint64_t{width} * 3), 0);
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  return std::fclose(file) == 0 && written;
+  ReplacingFile file;
+  if (!file.Open(path)) return false;
+  file.Write(out.data(), out.size());
+  return file.Commit();
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -295,25 +296,6 @@ std::string EscapeString(const std::string& text) {
   return out;
 }
 
-// ---- LuaStateOutFile -----------------------------------------------------
-
-LuaStateOutFile::~LuaStateOutFile() { Close(); }
-
-bool LuaStateOutFile::Open(const char* path) {
-  Close();
-  file_ = std::fopen(path, "w");
-  return file_ != nullptr;
-}
-
-void LuaStateOutFile::Close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-}
-
-void LuaStateOutFile::Write(const char* text, size_t length) {
-  if (file_) std::fwrite(text, 1, length, file_);
-}
-
 // ---- LuaState ------------------------------------------------------------
 
 // The allocator of a state whose memory is bounded: it counts what the state
@@ -411,19 +393,18 @@ int LuaState::DoBuffer(const char* data, size_t size, const char* name, std::str
   return status;
 }
 
-bool LuaState::DumpObject(LuaStateOutFile& file, const char* name, const LuaObject& value,
-                          unsigned flags, int indentLevel, unsigned maxIndentLevel) {
-  if (!file.IsOpen()) return false;
+bool LuaState::DumpObject(std::string& out, const char* name, const LuaObject& value, unsigned flags,
+                          int indentLevel, unsigned maxIndentLevel) {
   int top = lua_gettop(L_);
   value.Push(L_);
-  std::string out;
+  std::string text;
   std::string pad(static_cast<size_t>(std::max(indentLevel, 0)) * 3, ' ');
   Dumper dumper(L_, flags, maxIndentLevel);
-  bool written = dumper.Value(out, pad + name + " =", std::max(indentLevel, 0), 0);
+  bool written = dumper.Value(text, pad + name + " =", std::max(indentLevel, 0), 0);
   lua_settop(L_, top);
   if (!written) return false;
+  out += text;
   out += "\n";
-  file.Write(out.data(), out.size());
   return true;
 }
 

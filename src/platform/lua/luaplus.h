@@ -10,7 +10,6 @@
 // program; inside one it fails that run like any other error.
 #pragma once
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -19,23 +18,6 @@
 namespace LuaPlus {
 
 class LuaObject;
-
-// A text file that LuaState::DumpObject writes to.
-class LuaStateOutFile {
- public:
-  LuaStateOutFile() = default;
-  ~LuaStateOutFile();
-  LuaStateOutFile(const LuaStateOutFile&) = delete;
-  LuaStateOutFile& operator=(const LuaStateOutFile&) = delete;
-
-  bool Open(const char* path);
-  void Close();
-  void Write(const char* text, size_t length);
-  bool IsOpen() const { return file_ != nullptr; }
-
- private:
-  FILE* file_ = nullptr;
-};
 
 class LuaState {
  public:
@@ -71,11 +53,11 @@ class LuaState {
   int DoString(const char* text);
   int DoBuffer(const char* data, size_t size, const char* name, std::string* error = nullptr);
 
-  // Writes `name = <value>` as Lua source that re-creates the value when run.
-  // Tables nest up to maxIndentLevel levels below indentLevel; functions,
-  // userdata, threads and cycles are left out. False when nothing could be
-  // written (closed file).
-  bool DumpObject(LuaStateOutFile& file, const char* name, const LuaObject& value,
+  // Appends `name = <value>` to `out` as Lua source that re-creates the
+  // value when run. Tables nest up to maxIndentLevel levels below
+  // indentLevel; functions, userdata, threads and cycles are left out. False,
+  // with nothing appended, when the value cannot be written.
+  bool DumpObject(std::string& out, const char* name, const LuaObject& value,
                   unsigned flags, int indentLevel, unsigned maxIndentLevel);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstring>
 
 #include "platform/gl/presentation.h"
@@ -10,6 +11,22 @@
 
 namespace {
 platform::InputEventSink g_inputSink = nullptr;
+volatile std::sig_atomic_t g_hangUp = 0;  // SIGHUP came and is not yet routed
+
+void NoteHangUp(int) { g_hangUp = 1; }
+
+// The terminal gone (SIGHUP) asks the game to close, as SIGINT and SIGTERM
+// do through SDL, rather than ending it at once with nothing saved. A
+// SIGHUP ignored on purpose (nohup) stays ignored. Whether it now closes.
+bool CloseOnHangUp() {
+  struct sigaction current {};
+  if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return false;
+  struct sigaction hangUp {};
+  hangUp.sa_handler = NoteHangUp;
+  sigemptyset(&hangUp.sa_mask);
+  hangUp.sa_flags = SA_RESTART;
+  return sigaction(SIGHUP, &hangUp, nullptr) == 0;
+}
 
 HWND WindowOfEvent(Uint32 windowId) {
   SDL_Window* sdl = SDL_GetWindowFromID(windowId);
@@ -50,7 +67,7 @@ void RouteWindowEvent(const SDL_WindowEvent& event) {
 
 void Route(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:  // also what SIGINT and SIGTERM turn into
+    case SDL_QUIT:  // also what SIGINT, SIGTERM and SIGHUP turn into
       platform::detail::ForEachLiveWindow(SendClose);
       break;
     case SDL_WINDOWEVENT: RouteWindowEvent(event.window); break;
@@ -110,7 +127,15 @@ void HoldGlDriver() {
 void PumpEvents() {
   detail::ServiceInstanceRequests();
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  // From the first pump on, when SDL turns SIGINT and SIGTERM into SDL_QUIT.
+  static const bool closesOnHangUp = CloseOnHangUp();
+  (void)closesOnHangUp;
   SDL_Event event;
+  if (g_hangUp) {
+    g_hangUp = 0;
+    event.type = SDL_QUIT;
+    Route(event);
+  }
   while (SDL_PollEvent(&event)) Route(event);
   AnnounceLostWindows();
 }

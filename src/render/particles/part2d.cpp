@@ -49,8 +49,7 @@ bool Part2D::Save(const std::string& path) {
   writer.BeginTable("Part2D");
   for (const auto& group : groups_) group->Save(writer);
   writer.EndTable(false);
-  writer.Close();
-  return true;
+  return writer.Close();
 }
 
 bool Part2D::Tick(float dt) {

@@ -26,6 +26,8 @@ class Part2D {
   // Appends groups made from the definition read from `path`; false, with
   // the same log line as Load, for a null one (a file that could not run).
   bool Build(const Part2DDefinition* definition, const std::string& path);
+  // Writes the groups through WriteLua; false, with the old file left as it
+  // was, when they are not saved.
   bool Save(const std::string& path);
   bool Tick(float dt);
   bool Draw(const math::Vec2& offset, const math::Vec2& unused1, const math::Vec2& unused2);

@@ -86,14 +86,14 @@ UIWidget* UIManager::AddPanel(const std::string& path) {
   return panel;
 }
 
-void UIManager::SavePanel(UIWidget* panel, const std::string& path) {
-  if (!panel) return;
+bool UIManager::SavePanel(UIWidget* panel, const std::string& path) {
+  if (!panel) return false;
   WriteLua writer;
-  if (!writer.Open(path)) return;
+  if (!writer.Open(path)) return false;
   writer.BeginTable("Panel");
   panel->Save(writer);
   writer.EndTable(false);
-  writer.Close();
+  return writer.Close();
 }
 
 bool UIManager::IsListed(const UIWidget* panel) { return panels_.IndexOf(panel) != WalkList<PanelEntry>::kNone; }

@@ -55,8 +55,9 @@ class UIManager : public SpriteHost, public input::KeyListener, public input::Mo
   // The widget of the table's "Type", loaded from the table; null when the
   // value is no table or the load fails.
   UIWidget* CreateWidgetFromTable(UIWidget* parent, const LuaPlus::LuaObject& table);
-  // Writes the panel as the table "Panel"; nothing for a null panel.
-  void SavePanel(UIWidget* panel, const std::string& path);
+  // Writes the panel as the table "Panel" through WriteLua; false, with the
+  // old file left as it was, when it is not saved (and for a null panel).
+  bool SavePanel(UIWidget* panel, const std::string& path);
   // Lists the panel front-most unless it is listed.
   void InsertPanel(UIWidget* panel);
   // Unlinks a listed panel, destroying it when asked; whether it was listed.

@@ -1,14 +1,12 @@
 #include "core/files/archive_writer.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "core/files/archive.h"
 #include "core/text/crc32.h"
 #include "core/files/vfs.h"
 #include "core/files/vfs_test_support.h"
+#include "full_disk.h"
 
 namespace {
 using namespace vfs_test;
@@ -62,32 +60,12 @@ TEST(ArchiveWriterTest, RefusesNamesTheReaderCouldNotServe) {
   EXPECT_EQ(archive.Entries().size(), 1u);
 }
 
-// Caps the size of the files this process writes while alive.
-class FileSizeCap {
- public:
-  explicit FileSizeCap(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a failed write instead of a kill
-    rlimit cap = previous_;
-    cap.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &cap);
-  }
-  ~FileSizeCap() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_;
-  void (*previousHandler_)(int);
-};
-
 TEST(ArchiveWriterTest, AnEntryThatFailsToWriteLeavesNoTrace) {
   ScratchDir dir;
   const std::string path = dir.Path() + "/f.arc";
   const Bytes big = Noise(200000, 4), small = Text("small");
   {
-    FileSizeCap cap(65536);
+    const FileSizeLimit cap(65536);
     vfs::ArchiveWriter writer;
     ASSERT_TRUE(writer.Open(path));
     LogCapture log;

@@ -12,6 +12,7 @@
 
 #include "core/script/script_helper.h"
 #include "core/script/lua_test_support.h"
+#include "full_disk.h"
 
 namespace {
 
@@ -251,6 +252,63 @@ TEST(ConfigFileTest, UnwritableFileIsReported) {
   LogCapture log;
   config.Save();
   EXPECT_TRUE(log.Has("Failed to save Config file saved  [MSG_ERROR]"));
+}
+
+// A save onto a full disk answers false with the failure line, never the
+// saved one, and leaves the old settings byte for byte with nothing beside
+// them, also when the write that falls short is one in the middle of the
+// file. Saved again with room, they are saved.
+TEST(ConfigFileTest, ASaveTheDiskCannotTakeLeavesTheOldFileAsItWas) {
+  for (const DiskFault fault : kDiskFaults) {
+    ScratchDir dir;
+    const std::string old = "Config = { Name = '" + std::string(kFileOfManyWrites, 'n') + "', Volume = 1 }\n";
+    const std::string path = dir.Write("vantor.lua", old);
+    config::ConfigFile config;
+    config.Load(path);
+    config.SetInt("Volume", 2);
+    LogCapture log;
+    bool saved = true;
+    {
+      const FullDisk disk(fault, old.size() / 2);
+      saved = config.Save();
+    }
+    EXPECT_FALSE(saved) << NameOf(fault);
+    EXPECT_TRUE(log.Has("Failed to save Config file saved  [MSG_ERROR]")) << NameOf(fault) << log.Text();
+    EXPECT_FALSE(log.Has("Config file saved  [MSG_INIT]")) << NameOf(fault);
+    EXPECT_EQ(ReadFile(path), old) << NameOf(fault);
+    EXPECT_EQ(FilesIn(dir.Path("")), std::vector<std::string>{"vantor.lua"}) << NameOf(fault);
+    EXPECT_TRUE(config.Save()) << NameOf(fault);
+    EXPECT_TRUE(log.Has("Config file saved  [MSG_INIT]")) << NameOf(fault);
+    EXPECT_EQ(RunStockLua(path, "print(Config.Volume, #Config.Name)"),
+              "2\t" + std::to_string(kFileOfManyWrites) + "\n");
+  }
+}
+
+// Two lines of settings can fill the table with 300,000 keys; written out,
+// they would make a file past what a settings file may take to load. The save
+// is refused with one line saying why and the player's file kept, so the
+// next start loads the same settings again instead of falling back to the
+// defaults.
+TEST(ConfigFileTest, SettingsWhoseSavedFileWouldNotLoadAreNotSaved) {
+  ScratchDir dir;
+  const std::string old = "Config = {}\nfor i = 1, 300000 do Config[\"key\" .. i] = i end\n";
+  const std::string path = dir.Write("vantor.lua", old);
+  {
+    config::ConfigFile config;
+    config.Load(path);
+    EXPECT_EQ(config.GetInt("key300000", 0), 300000);
+    LogCapture log;
+    EXPECT_FALSE(config.Save());
+    EXPECT_TRUE(log.Has("WriteLua file " + path +
+                        " left as it was: what was written would not load back (Script stopped: "))
+        << log.Text();
+    EXPECT_TRUE(log.Has("Failed to save Config file saved  [MSG_ERROR]"));
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(FilesIn(dir.Path("")), std::vector<std::string>{"vantor.lua"});
+  }
+  config::ConfigFile again;
+  again.Load(path);
+  EXPECT_EQ(again.GetInt("key123456", 0), 123456);
 }
 
 TEST(ConfigFileTest, ScriptsReachTheSharedConfiguration) {

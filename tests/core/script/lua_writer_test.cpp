@@ -8,6 +8,7 @@
 
 #include "core/script/script_helper.h"
 #include "core/script/lua_test_support.h"
+#include "full_disk.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ TEST(WriteLuaTest, WritesTheExactLineFormats) {
     writer.PrintLine("{ %f, %d }, ", 1.5, 2);
     writer.EndTable(true);
     writer.BeginTable("");
-    writer.Print("%s", "raw");
+    writer.Print("%s", "Raw = 1, ");
     writer.EndTable(true);
     writer.EndTable(false);
+    EXPECT_TRUE(writer.Close());
     writer.EndTable(false);  // already at level 0
     EXPECT_EQ("", writer.GetIndent());
-    writer.Close();
   }
   EXPECT_EQ("Panel = \n"
             "{ \n"
@@ -50,8 +51,7 @@ TEST(WriteLuaTest, WritesTheExactLineFormats) {
             "      { 1.500000, 2 }, \n"
             "   }, \n"
             "   { \n"
-            "raw   }, \n"
-            "}\n"
+            "Raw = 1,    }, \n"
             "}\n",
             ReadFile(path));
 }
@@ -70,12 +70,12 @@ TEST(WriteLuaTest, PiecesOfAnyLengthAreWrittenWhole) {
       writer.Print("%s", piece.c_str());
       writer.BeginTable("A");
       writer.BeginTable("B");
-      writer.WriteInt(piece, 7);
+      writer.WriteInt(piece + "K", 7);
       writer.EndTable(false);
       writer.EndTable(false);
       writer.Close();
     }
-    EXPECT_EQ(piece + "A = \n{ \n   B = \n   { \n      " + piece + " = 7,\n   }\n}\n", ReadFile(path)) << length;
+    EXPECT_EQ(piece + "A = \n{ \n   B = \n   { \n      " + piece + "K = 7,\n   }\n}\n", ReadFile(path)) << length;
   }
 }
 
@@ -100,6 +100,7 @@ TEST(WriteLuaTest, WrittenFilesReadBackTheSameValues) {
     writer.EndTable(true);
     writer.EndTable(true);
     writer.EndTable(false);
+    ASSERT_TRUE(writer.Close());
   }
   EXPECT_EQ("true\t5000\t\xc3\xa9t\xc3\xa9 \xe2\x82\xac\t42\t0.333333\t1\t-inf\n",
             RunStockLua(path, "local d = Data print(d.Text == '" + WriteLua::Escape(tricky) +
@@ -157,6 +158,7 @@ TEST(WriteLuaTest, NumbersKeepTheDecimalPointUnderAnyLocale) {
     writer.WriteVec4("C", {1, 0.5f, 0, 1});
     writer.PrintLine("P = %f,", 2.75);
     writer.EndTable(false);
+    ASSERT_TRUE(writer.Close());
   }
   EXPECT_EQ("N = \n"
             "{ \n"
@@ -183,6 +185,20 @@ TEST(WriteLuaTest, ClosedWriterWritesNothingAndOpenFailuresWarn) {
   EXPECT_TRUE(log.Has("WriteLua file already open: unable to open at " + dir.Path("two.lua")));
   writer.Close();
   EXPECT_EQ("", ReadFile(path));
+}
+
+// A writer given up before Close (an error that left the save, a signal's
+// unwinding) leaves the old file as it was and no part file beside it.
+TEST(WriteLuaTest, AWriterNeverClosedLeavesTheOldFile) {
+  ScratchDir dir;
+  const std::string path = dir.Write("kept.lua", "Kept = 1\n");
+  {
+    WriteLua writer;
+    ASSERT_TRUE(writer.Open(path));
+    writer.PrintLine("Lost = 2");
+  }
+  EXPECT_EQ(ReadFile(path), "Kept = 1\n");
+  EXPECT_EQ(FilesIn(dir.Path("")), std::vector<std::string>{"kept.lua"});
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "render/lua_table.h"
 #include "render/particles/part2d.h"
 #include "render/sprite_test_support.h"
+#include "full_disk.h"
+#include "read_file.h"
 
 namespace {
 
@@ -230,6 +232,31 @@ TEST_F(Part2DTest, SavedFilesReadBackInStockLuaAndKeepEveryPercent) {
             testsupport::RunStockLua(path, "local d = Part2D[1].PartDie print(string.format('%.6f', d.Probability), "
                                            "d.Type)"));
   EXPECT_FALSE(odd.Save(scratch_.Path("no/such/folder/x.p2d")));
+}
+
+// A system saved onto a full disk answers false and leaves the old file
+// byte for byte with nothing beside it, also when the write that falls short
+// is one in the middle of the file.
+TEST_F(Part2DTest, ASaveTheDiskCannotTakeLeavesTheOldFileAsItWas) {
+  PartGroup* group = Group(5);
+  for (int key = 0; key < 5000; ++key) group->AddColor(1, 0.5f, 0, 1);
+  const std::string path = scratch_.Path("big.p2d");
+  ASSERT_TRUE(system_.Save(path));
+  const std::string old = ReadFile(path);
+  ASSERT_GT(old.size(), kFileOfManyWrites);
+  group->SetMaxC(6);
+  for (const DiskFault fault : kDiskFaults) {
+    bool saved = true;
+    {
+      const FullDisk disk(fault, old.size() / 2);
+      saved = system_.Save(path);
+    }
+    EXPECT_FALSE(saved) << NameOf(fault);
+    EXPECT_EQ(ReadFile(path), old) << NameOf(fault);
+    EXPECT_EQ(FilesIn(scratch_.Path("")), std::vector<std::string>{"big.p2d"}) << NameOf(fault);
+  }
+  ASSERT_TRUE(system_.Save(path));
+  EXPECT_NE(ReadFile(path), old);
 }
 
 TEST_F(Part2DTest, ScriptsReachGroupsThroughTheSystem) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/script/lua_test_support.h"
+#include "full_disk.h"
 #include "log_capture.h"
 #include "platform/codecs/image_decoder.h"
 #include "read_file.h"
@@ -369,6 +370,35 @@ TEST(PanelImageTest, TheTabletIsClearOutsideItsRoundedFrame) {
   for (auto [x, y] : {std::pair{0u, 0u}, {w - 1, 0u}, {0u, h - 1}, {w - 1, h - 1}, {2u, 2u}})
     EXPECT_EQ(alpha(x, y), 0u) << x << "," << y;
   for (auto [x, y] : {std::pair{w / 2, h / 2}, {w / 2, 1u}, {1u, h / 2}}) EXPECT_EQ(alpha(x, y), 0xFFu) << x << "," << y;
+}
+
+// A panel saved onto a full disk answers false and leaves the old file byte
+// for byte with nothing beside it, also when the write that falls short is
+// one in the middle of the file.
+TEST_F(PanelFileTest, ASaveTheDiskCannotTakeLeavesTheOldFileAsItWas) {
+  std::string children;
+  for (int child = 0; child < 400; ++child) children += "{ Name = 'Child" + std::to_string(child) + "' }, ";
+  const std::string path = Write("big.ui", "Panel = { Name = 'Big', Children = { " + children + "} }\n");
+  ui::UIWidget* panel = GetUIMan()->AddPanel(path);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(GetUIMan()->SavePanel(panel, path));
+  const std::string old = ReadFile(path);
+  ASSERT_GT(old.size(), kFileOfManyWrites);
+  const std::vector<std::string> files = FilesIn(Here(""));
+  panel->SetPosition({5.0f, 7.0f});
+  for (const DiskFault fault : kDiskFaults) {
+    bool saved = true;
+    {
+      const FullDisk disk(fault, old.size() / 2);
+      saved = GetUIMan()->SavePanel(panel, path);
+    }
+    EXPECT_FALSE(saved) << NameOf(fault);
+    EXPECT_EQ(ReadFile(path), old) << NameOf(fault);
+    EXPECT_EQ(FilesIn(Here("")), files) << NameOf(fault);
+  }
+  ASSERT_TRUE(GetUIMan()->SavePanel(panel, path));
+  EXPECT_NE(ReadFile(path), old);
+  GetUIMan()->DropPanel(panel, true);
 }
 
 }  // namespace

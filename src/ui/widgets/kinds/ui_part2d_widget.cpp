@@ -19,9 +19,7 @@ bool UIPart2DWidget::Load(const LuaPlus::LuaObject& table) {
   return loaded;
 }
 
-void UIPart2DWidget::SavePartFile(const std::string& path) {
-  if (system_) system_->Save(path);
-}
+bool UIPart2DWidget::SavePartFile(const std::string& path) { return system_ && system_->Save(path); }
 
 bool UIPart2DWidget::Update(float dt) {
   const bool updated = UIWidget::Update(dt);

@@ -24,8 +24,9 @@ class UIPart2DWidget : public UIParticleWidget<UIPart2DWidget, part2d::Part2D> {
   bool Render(bool force) override;
   bool SaveType(WriteLua& writer) override;
 
-  // Saves the held system to the file; nothing without one.
-  void SavePartFile(const std::string& path);
+  // Saves the held system to the file; false when it is not saved or there
+  // is none.
+  bool SavePartFile(const std::string& path);
   bool IsPaused() const { return paused_; }
   // A paused widget neither generates nor ticks; its particles still show.
   void SetPaused(bool paused) { paused_ = paused; }

@@ -1,0 +1,57 @@
+// A file written whole or not at all. What is written goes to a part file
+// made beside the file it replaces, under a fresh name no other file or link
+// holds; Commit renames it over the old one once every byte, the flush and the
+// close went through. Any failure on the way, or an object given up before
+// Commit, removes the part file and leaves the old file as it was.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class ReplacingFile {
+ public:
+  // Bytes gathered before they go to the system in one write.
+  static constexpr size_t kBufferSize = 64 * 1024;
+
+  ReplacingFile() = default;
+  // Abandons an uncommitted file.
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // Creates the part file beside `path`. False, with Error() saying why, when
+  // it cannot be made or a file is open already.
+  bool Open(const std::string& path);
+  // Appends the bytes. A write the system takes only in part, or refuses,
+  // fails the file for good: nothing later makes it whole again.
+  void Write(const void* data, size_t size);
+  // Replaces `path` with what was written. False, with Error(), when
+  // anything went wrong since Open: the part file is then gone and `path`
+  // untouched. Nothing is open afterwards, either way.
+  bool Commit();
+  // Removes the part file, keeping `path` as it was.
+  void Abandon();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // The path being replaced, and the last failure (the system's reason with
+  // the file it concerns); empty before any.
+  const std::string& Path() const { return path_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Flush();
+  // Fails the file for good; the first reason given is the one kept.
+  void Fail(const std::string& reason);
+  void FailCall(const char* what, const std::string& file);
+
+  int fd_ = -1;
+  std::string path_;
+  std::string partPath_;
+  std::string error_;
+  std::vector<char> buffer_;
+  bool failed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// A disk that fills up under a save, the two ways a saver must notice: a
+// file-size limit of the process (each write past it fails, as on a full
+// disk, and so does every later one), and one write in the middle of a file
+// taken only in part while every write after it and the last flush go
+// through. The second needs a file of more than three of the replacing
+// file's buffers (kFileOfManyWrites), so that the short write has writes
+// after it.
+#pragma once
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files/replacing_file.h"
+#include "platform/files/replacing_file_testing.h"
+
+// While it lives, no file of the process grows past the size given: a write
+// past it fails as on a full disk, instead of raising the signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(size_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limited = old_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int);
+};
+
+enum class DiskFault { kFileSizeLimit, kShortWriteInTheMiddle };
+constexpr DiskFault kDiskFaults[] = {DiskFault::kFileSizeLimit, DiskFault::kShortWriteInTheMiddle};
+constexpr size_t kFileOfManyWrites = 3 * platform::ReplacingFile::kBufferSize + 1;
+
+inline const char* NameOf(DiskFault fault) {
+  return fault == DiskFault::kFileSizeLimit ? "file-size limit" : "short write in the middle";
+}
+
+// While it lives, saves meet the fault; `limitBytes` is the file-size limit's.
+class FullDisk {
+ public:
+  FullDisk(DiskFault fault, size_t limitBytes) {
+    if (fault == DiskFault::kFileSizeLimit)
+      limit_.emplace(limitBytes);
+    else
+      platform::testing::ShortenWrite(2);
+  }
+  ~FullDisk() { platform::testing::ShortenWrite(0); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  std::optional<FileSizeLimit> limit_;
+};
+
+// The names in the folder, sorted: what a save leaves beside its file.
+inline std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
