@@ -5,7 +5,6 @@
 
 #include "core/files/kept_copy.h"
 #include "core/log.h"
-#include "core/script/lua_writer.h"
 #include "core/script/script_helper.h"
 
 namespace config {
@@ -49,14 +48,22 @@ bool ConfigFile::Load(const std::string& path) {
 bool ConfigFile::Save() {
   if (!state_) return false;
   LOG_LINE(MSG_INIT, "Trying to save Config file " + fileName_);
-  std::string text;
-  WriteLua file;
-  bool saved = state_->DumpObject(text, kTableName, Table(), LuaPlus::LuaState::kDumpAlphabetical, 0,
-                                  kNoDepthLimit) &&
-               file.Open(fileName_);
-  if (saved) {
-    file.WriteText(text);
-    saved = file.Close();
+  LuaPlus::LuaStateOutFile file;
+  bool saved = file.Open(fileName_.c_str());
+  if (!saved) LOG_LINE(MSG_WARNING, "Unable to open Config file: " + file.Error());
+  saved = saved && state_->DumpObject(file, kTableName, Table(), LuaPlus::LuaState::kDumpAlphabetical, 0,
+                                      kNoDepthLimit);
+  // Settings the next start would refuse are not saved: the old file is
+  // better kept than every setting lost to its default.
+  const std::string why = saved ? script::WhyDataTextFails(file.Text()) : std::string();
+  if (!why.empty()) {
+    LOG_LINE(MSG_WARNING, "Config file " + fileName_ + " left as it was: the settings would not load back (" + why + ")");
+    file.Abandon();
+    saved = false;
+  }
+  if (saved && !file.Close()) {
+    LOG_LINE(MSG_WARNING, "Unable to write all of Config file: " + file.Error());
+    saved = false;
   }
   if (saved)
     LOG_LINE(MSG_INIT, "Config file saved");

@@ -103,8 +103,6 @@ void WriteLua::Put(const char* piece, size_t size) {
   if (file_.IsOpen()) text_.append(piece, size);
 }
 
-void WriteLua::WriteText(const std::string& text) { Put(text); }
-
 std::string WriteLua::GetIndent() const { return std::string(static_cast<size_t>(indent_) * 3, ' '); }
 
 std::string WriteLua::Escape(const std::string& text) { return LuaPlus::EscapeString(text); }

@@ -38,8 +38,6 @@ class WriteLua {
   // Numbers are formatted in the C locale.
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void PrintLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Text as is.
-  void WriteText(const std::string& text);
 
   std::string GetIndent() const;
   // The body of a double-quoted Lua string that reads back as `text`.

@@ -296,6 +296,29 @@ std::string EscapeString(const std::string& text) {
   return out;
 }
 
+// ---- LuaStateOutFile -----------------------------------------------------
+
+bool LuaStateOutFile::Open(const char* path) {
+  text_.clear();
+  return file_.Open(path);
+}
+
+void LuaStateOutFile::Write(const char* text, size_t length) {
+  if (IsOpen()) text_.append(text, length);
+}
+
+bool LuaStateOutFile::Close() {
+  if (!IsOpen()) return false;
+  file_.Write(text_.data(), text_.size());
+  text_.clear();
+  return file_.Commit();
+}
+
+void LuaStateOutFile::Abandon() {
+  file_.Abandon();
+  text_.clear();
+}
+
 // ---- LuaState ------------------------------------------------------------
 
 // The allocator of a state whose memory is bounded: it counts what the state
@@ -393,8 +416,9 @@ int LuaState::DoBuffer(const char* data, size_t size, const char* name, std::str
   return status;
 }
 
-bool LuaState::DumpObject(std::string& out, const char* name, const LuaObject& value, unsigned flags,
-                          int indentLevel, unsigned maxIndentLevel) {
+bool LuaState::DumpObject(LuaStateOutFile& file, const char* name, const LuaObject& value,
+                          unsigned flags, int indentLevel, unsigned maxIndentLevel) {
+  if (!file.IsOpen()) return false;
   int top = lua_gettop(L_);
   value.Push(L_);
   std::string text;
@@ -403,8 +427,8 @@ bool LuaState::DumpObject(std::string& out, const char* name, const LuaObject& v
   bool written = dumper.Value(text, pad + name + " =", std::max(indentLevel, 0), 0);
   lua_settop(L_, top);
   if (!written) return false;
-  out += text;
-  out += "\n";
+  text += "\n";
+  file.Write(text.data(), text.size());
   return true;
 }
 

@@ -13,11 +13,40 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/replacing_file.h"
+
 #include <lua.hpp>
 
 namespace LuaPlus {
 
 class LuaObject;
+
+// The text file that LuaState::DumpObject writes to. What is written is
+// kept until Close, which replaces the file at the path with all of it, or
+// leaves that file as it was and answers false; a file never closed is
+// given up. The caller may read the text before it closes.
+class LuaStateOutFile {
+ public:
+  LuaStateOutFile() = default;
+  ~LuaStateOutFile() = default;
+  LuaStateOutFile(const LuaStateOutFile&) = delete;
+  LuaStateOutFile& operator=(const LuaStateOutFile&) = delete;
+
+  // False, with Error() saying why, when the file cannot be made.
+  bool Open(const char* path);
+  void Write(const char* text, size_t length);
+  // Whether everything written reached the file.
+  bool Close();
+  // Gives up what was written, keeping the file at the path.
+  void Abandon();
+  bool IsOpen() const { return file_.IsOpen(); }
+  const std::string& Text() const { return text_; }
+  const std::string& Error() const { return file_.Error(); }
+
+ private:
+  platform::ReplacingFile file_;
+  std::string text_;
+};
 
 class LuaState {
  public:
@@ -53,11 +82,11 @@ class LuaState {
   int DoString(const char* text);
   int DoBuffer(const char* data, size_t size, const char* name, std::string* error = nullptr);
 
-  // Appends `name = <value>` to `out` as Lua source that re-creates the
-  // value when run. Tables nest up to maxIndentLevel levels below
-  // indentLevel; functions, userdata, threads and cycles are left out. False,
-  // with nothing appended, when the value cannot be written.
-  bool DumpObject(std::string& out, const char* name, const LuaObject& value,
+  // Writes `name = <value>` as Lua source that re-creates the value when run.
+  // Tables nest up to maxIndentLevel levels below indentLevel; functions,
+  // userdata, threads and cycles are left out. False, with nothing written,
+  // when the file is not open or the value cannot be written.
+  bool DumpObject(LuaStateOutFile& file, const char* name, const LuaObject& value,
                   unsigned flags, int indentLevel, unsigned maxIndentLevel);
 
  private:

@@ -299,8 +299,7 @@ TEST(ConfigFileTest, SettingsWhoseSavedFileWouldNotLoadAreNotSaved) {
     EXPECT_EQ(config.GetInt("key300000", 0), 300000);
     LogCapture log;
     EXPECT_FALSE(config.Save());
-    EXPECT_TRUE(log.Has("WriteLua file " + path +
-                        " left as it was: what was written would not load back (Script stopped: "))
+    EXPECT_TRUE(log.Has("Config file " + path + " left as it was: the settings would not load back (Script stopped: "))
         << log.Text();
     EXPECT_TRUE(log.Has("Failed to save Config file saved  [MSG_ERROR]"));
     EXPECT_EQ(ReadFile(path), old);

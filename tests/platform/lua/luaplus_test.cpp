@@ -4,8 +4,12 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include <luabind/luabind.hpp>
+
+#include "read_file.h"
 
 namespace {
 
@@ -17,8 +21,17 @@ class LuaPlusTest : public testing::Test {
 
   // Dumps the global `name` and returns the text written.
   std::string Dump(const char* name, unsigned flags, unsigned maxDepth) {
-    std::string text;
-    state_->DumpObject(text, name, state_->GetGlobal(name), flags, 0, maxDepth);
+    // Tests run in parallel processes: one file per test.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        (std::string("vantor_dump_") +
+                         testing::UnitTest::GetInstance()->current_test_info()->name()))
+                           .string();
+    LuaPlus::LuaStateOutFile file;
+    EXPECT_TRUE(file.Open(path.c_str()));
+    state_->DumpObject(file, name, state_->GetGlobal(name), flags, 0, maxDepth);
+    EXPECT_TRUE(file.Close());
+    std::string text = ReadFile(path);
+    std::remove(path.c_str());
     return text;
   }
 
