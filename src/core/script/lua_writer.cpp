@@ -71,7 +71,8 @@ bool WriteLua::Open(const std::string& path) {
     return false;
   }
   if (!file_.Open(path)) {
-    LOG_LINE(MSG_WARNING, "Unable to open WriteLua file at " + path + ": " + file_.Error());
+    LOG_LINE(MSG_WARNING, "Unable to open WriteLua file at " + path);
+    LOG_LINE(MSG_WARNING, "The system's answer: " + file_.Error());
     return false;
   }
   text_.clear();

@@ -178,7 +178,7 @@ TEST(WriteLuaTest, ClosedWriterWritesNothingAndOpenFailuresWarn) {
   writer.WriteInt("Lost", 1);
   EXPECT_EQ("   ", writer.GetIndent());
   EXPECT_FALSE(writer.Open(dir.Path("no/such/folder.lua")));
-  EXPECT_TRUE(log.Has("Unable to open WriteLua file at " + dir.Path("no/such/folder.lua")));
+  EXPECT_TRUE(log.Has("Unable to open WriteLua file at " + dir.Path("no/such/folder.lua") + "  [MSG_WARNING]"));
   std::string path = dir.Path("one.lua");
   ASSERT_TRUE(writer.Open(path));
   EXPECT_FALSE(writer.Open(dir.Path("two.lua")));
