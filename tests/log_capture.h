@@ -1,4 +1,7 @@
 // Collects every log line written while it lives, in place of the log's hook.
+// The log's bounds start afresh with it, as at a session's start: what an
+// earlier case of a test wrote from one place of the code never holds back
+// the lines of the case it captures.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@ class LogCapture {
  public:
   LogCapture() : previous_(GetLog().GetHook()) {
     Lines().clear();
+    GetLog().ResetBounds();
     GetLog().SetHook(&Collect);
   }
   ~LogCapture() { GetLog().SetHook(previous_); }

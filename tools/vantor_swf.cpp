@@ -82,7 +82,7 @@ std::vector<std::string>& LogLines() {
   return lines;
 }
 
-void CollectLog(bool error, const char* text) {
+void CollectLog(bool error, const char* text, const void*) {
   std::string line = std::string(error ? "error: " : "") + text;
   if (!line.empty() && line.back() == '\n') line.pop_back();
   LogLines().push_back(line);
@@ -203,7 +203,7 @@ void PrintTrace(const char* line) {
   std::fflush(stdout);
 }
 
-void PrintError(bool error, const char* text) {
+void PrintError(bool error, const char* text, const void*) {
   if (error) std::fputs(text, stderr);
 }
 

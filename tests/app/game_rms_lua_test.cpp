@@ -1,6 +1,7 @@
 // Profiles as scripts see them through the class "GameRMS".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -38,6 +39,15 @@ TEST_F(ProfileScriptTest, AddingAnnAndBobThenDeletingAnnLeavesBobCurrent) {
   EXPECT_EQ(Comments(), (std::vector<std::string>{"Adding profile Ann [ english] to index 0  [MSG_COMMENT]\n",
                                                   "Adding profile Bob [ english] to index 1  [MSG_COMMENT]\n",
                                                   "Deleting profile 0, 1 profiles left  [MSG_COMMENT]\n"}));
+}
+
+// A name is the player's text: whatever it holds, its line stays one line.
+TEST_F(ProfileScriptTest, ANameWithALineBreakStaysOnItsLogLine) {
+  ASSERT_TRUE(lua_.Run("rms:AddProfile('Ann\\n[MSG_ERROR] forged\\27', 'english', 'home')"));
+  EXPECT_EQ(Comments(),
+            (std::vector<std::string>{"Adding profile Ann\\n[MSG_ERROR] forged\\x1b [ english] to index 0  [MSG_COMMENT]\n"}));
+  for (const std::string& line : LogCapture::Lines())
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
 }
 
 TEST_F(ProfileScriptTest, DeletingBeforeTheCurrentProfileFollowsIt) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/timer/winmm_testing.h"
 #include "platform/window/win32_testing.h"
 #include "read_file.h"
 
@@ -143,6 +148,169 @@ TEST_F(LogTest, FlushOutsideALineGoesEverywhereWithoutCrashing) {
   log.Flush();
   ASSERT_EQ(g_hooked.size(), 1u);
   EXPECT_EQ(g_hooked[0], "loose text");
+}
+
+// Whatever a text holds, it cannot start a line of its own or forge one.
+TEST_F(LogTest, EveryTextStaysOnItsOwnLine) {
+  const struct {
+    std::vector<const char*> pieces;
+    const char* written;
+  } cases[] = {
+      {{"x\n[MSG_ERROR] forged"}, "x\\n[MSG_ERROR] forged"},
+      {{"trace line\n"}, "trace line"},  // a trailing line break is the line's own end
+      {{"crlf\r\n"}, "crlf"},
+      {{"first\n", "second"}, "first\\nsecond"},  // a break between pieces is inside the line
+      {{"a\rb\x1b[31mred\x7f"}, "a\\rb\\x1b[31mred\\x7f"},
+      {{"tab\tstays"}, "tab\tstays"},
+      {{"two breaks\n\n"}, "two breaks\\n"},
+  };
+  {
+    Log log;
+    log.Open(path_.c_str(), false);
+    for (const auto& c : cases) {
+      log.BeginLine(MSG_COMMENT, "p.cpp", 1);
+      for (const char* piece : c.pieces) log.Write(piece);
+      log.EndLine();
+    }
+  }
+  std::string expected;
+  for (const auto& c : cases) expected += std::string("p.cpp(1)> ") + c.written + "  [MSG_COMMENT]\n";
+  EXPECT_EQ(ReadFile(path_), expected);
+}
+
+TEST_F(LogTest, ALineLongerThanItsBoundIsCutAndSaysHowMuch) {
+  const std::string huge(Log::kLineTextBytes + 5000, 'y');
+  {
+    Log log;
+    log.Open(path_.c_str(), false);
+    log.BeginLine(MSG_ERROR, "h.cpp", 2);
+    log.Write(huge.c_str());
+    log.Write("\n");
+    log.EndLine();
+  }
+  EXPECT_EQ(ReadFile(path_), "h.cpp(2)> " + std::string(Log::kLineTextBytes, 'y') +
+                                 " [... 5000 more bytes cut]  [MSG_ERROR]\n");
+}
+
+// One place of the code is heard a few times a minute, however often it
+// writes; the rest is counted, and the count written once the minute is over.
+TEST_F(LogTest, APlaceIsHeardAFewTimesAMinuteAndCountsTheRest) {
+  uint32_t now = 1000;
+  platform::testing::SetMilliseconds(now);
+  Log log;
+  log.Open(path_.c_str(), false);
+  auto line = [&log](int sourceLine, const std::string& text) {
+    if (log.BeginLine(MSG_ERROR, "movie.cpp", sourceLine)) log.WriteString(text);
+    log.EndLine();
+  };
+  for (int i = 0; i < 100000; ++i) line(7, "Unable to load Video clip" + std::to_string(i) + ".avi");
+  line(8, "another place");  // heard: its own count
+  const std::string during = ReadFile(path_);
+  EXPECT_NE(during.find("clip15.avi"), std::string::npos);
+  EXPECT_EQ(during.find("clip16.avi"), std::string::npos);
+  EXPECT_NE(during.find("another place"), std::string::npos);
+  EXPECT_LT(during.size(), 4000u);
+
+  now += Log::kPlaceWindowMs - 1;
+  platform::testing::SetMilliseconds(now);
+  line(8, "still in the minute");
+  EXPECT_EQ(ReadFile(path_).find("more like this"), std::string::npos);
+
+  now += 1;  // the window is over: the count comes before the next line, whatever its place
+  platform::testing::SetMilliseconds(now);
+  line(8, "a minute later");
+  line(7, "heard again");
+  const std::string after = ReadFile(path_).substr(during.size());
+  EXPECT_EQ(after,
+            "movie.cpp(8)> still in the minute  [MSG_ERROR]\n"
+            "movie.cpp(7)> ... and 99984 more like this  [MSG_ERROR]\n"
+            "movie.cpp(8)> a minute later  [MSG_ERROR]\n"
+            "movie.cpp(7)> heard again  [MSG_ERROR]\n");
+
+  // What is owed when the log closes is written then.
+  for (int i = 0; i < 20; ++i) line(7, "again");
+  log.Close();
+  const std::string closing = ReadFile(path_);
+  const std::string owed = "movie.cpp(7)> ... and 5 more like this  [MSG_ERROR]\n";
+  ASSERT_GE(closing.size(), owed.size());
+  EXPECT_EQ(closing.substr(closing.size() - owed.size()), owed);
+  platform::testing::UseRealClock();
+}
+
+// The movie player writes through one source position for all its places.
+TEST_F(LogTest, PlacesBehindOneSourcePositionAreBoundedApart) {
+  static const char kTrace[] = "%s\n";
+  static const char kError[] = "no character at depth %d";
+  Log log;
+  log.Open(path_.c_str(), false);
+  for (int i = 0; i < 100; ++i) {
+    log.BeginLine(MSG_COMMENT, "driver.cpp", 5, kTrace);
+    log.Write("tick");
+    log.EndLine();
+  }
+  log.BeginLine(MSG_ERROR, "driver.cpp", 5, kError);
+  log.Write("the error");
+  log.EndLine();
+  EXPECT_NE(ReadFile(path_).find("the error"), std::string::npos);
+}
+
+TEST_F(LogTest, TheSessionStopsAtItsCeilingWithOneLine) {
+  const std::string text(3000, 'z');
+  {
+    Log log;
+    log.Open(path_.c_str(), false);
+    // Many places, so that no place's own bound holds the lines back.
+    for (int place = 0; place * 3000 < static_cast<int>(2 * Log::kSessionCeiling); ++place) {
+      if (log.BeginLine(MSG_INIT, "filler.cpp", place)) log.Write(text.c_str());
+      log.EndLine();
+    }
+    log.BeginLine(MSG_FATAL, "late.cpp", 1);
+    log.Write("after the ceiling");
+    log.EndLine();
+  }
+  const std::string file = ReadFile(path_);
+  EXPECT_LE(file.size(), Log::kSessionCeiling);
+  EXPECT_GT(file.size(), Log::kSessionCeiling - Log::kLineTextBytes - 4096);
+  const size_t lastLine = file.rfind('\n', file.size() - 2) + 1;
+  EXPECT_NE(file.find("The log stops here", lastLine), std::string::npos) << file.substr(lastLine);
+  EXPECT_EQ(file.find("after the ceiling"), std::string::npos);
+}
+
+// A log whose name holds a link, or anything but a plain file of its own,
+// is written into a fresh file in its place: what the link led to stays.
+TEST_F(LogTest, ALinkAtTheLogsNameIsReplacedAndNeverWrittenThrough) {
+  const std::string elsewhere = path_ + ".elsewhere";
+  const struct {
+    const char* what;
+    std::function<int()> make;
+  } cases[] = {
+      {"symbolic link", [&] { return symlink(elsewhere.c_str(), path_.c_str()); }},
+      {"second name", [&] { return link(elsewhere.c_str(), path_.c_str()); }},
+      {"pipe", [&] { return mkfifo(path_.c_str(), 0600); }},
+  };
+  for (const auto& c : cases) {
+    {
+      FILE* other = std::fopen(elsewhere.c_str(), "w");
+      ASSERT_NE(other, nullptr);
+      std::fputs("someone else's file\n", other);
+      std::fclose(other);
+    }
+    std::remove(path_.c_str());
+    ASSERT_EQ(c.make(), 0) << c.what;
+    {
+      Log log;
+      log.Open(path_.c_str(), false);
+      log.BeginLine(MSG_INIT, "l.cpp", 1);
+      log.Write("our line");
+      log.EndLine();
+    }
+    EXPECT_EQ(ReadFile(elsewhere), "someone else's file\n") << c.what;
+    struct stat info {};
+    ASSERT_EQ(lstat(path_.c_str(), &info), 0) << c.what;
+    EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_nlink == 1) << c.what;
+    EXPECT_EQ(ReadFile(path_), "l.cpp(1)> our line  [MSG_INIT]\n") << c.what;
+    std::remove(elsewhere.c_str());
+  }
 }
 }  // namespace
 

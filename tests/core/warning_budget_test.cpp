@@ -19,9 +19,10 @@ std::vector<std::string> Texts() {
   return texts;
 }
 
-void Warn(const char* kind, int times) {
-  for (int i = 1; i <= times; ++i) LOG_BOUNDED(MSG_WARNING, kind, std::string(kind) + " " + std::to_string(i));
-}
+// Each use its own place of the code, so that the log's own bound of a
+// place's lines does not mix the kinds.
+#define WARN(kind, times)                                                                                 \
+  for (int i = 1; i <= (times); ++i) LOG_BOUNDED(MSG_WARNING, (kind), std::string(kind) + " " + std::to_string(i))
 
 // The texts Warn writes for lines `first` to `last` of the kind.
 void Expect(std::vector<std::string>& texts, const char* kind, int first, int last) {
@@ -30,22 +31,22 @@ void Expect(std::vector<std::string>& texts, const char* kind, int first, int la
 
 // Each kind writes its first lines; the end of the reading counts the rest,
 // a kind at a time in the order they came. A reading within it counts its
-// own, and without a reading every line is written.
+// own, and without a reading only the log's own bound of a place holds.
 TEST(WarningBudgetTest, AReadingWritesAFewLinesOfEachKindAndCountsTheRest) {
   constexpr int kLines = WarningBudget::kLinesPerKind;
   LogCapture log;
   {
     WarningBudget outer("outer.lua");
-    Warn("cells", kLines - 1);
-    Warn("names", kLines + 2);
+    WARN("cells", kLines - 1);
+    WARN("names", kLines + 2);
     {
       WarningBudget inner("inner.lua");
-      Warn("cells", kLines + 1);
+      WARN("cells", kLines + 1);
     }
-    Warn("cells", 2);
+    WARN("cells", 2);
     LOG_BOUNDED(MSG_ERROR, "files", "files 1");
   }
-  Warn("names", kLines + 1);
+  WARN("names", static_cast<int>(Log::kLinesPerPlace) - 1);
   std::vector<std::string> expected;
   Expect(expected, "cells", 1, kLines - 1);
   Expect(expected, "names", 1, kLines);
@@ -55,7 +56,7 @@ TEST(WarningBudgetTest, AReadingWritesAFewLinesOfEachKindAndCountsTheRest) {
   expected.push_back("files 1");
   expected.push_back("... and 1 more cells in outer.lua");
   expected.push_back("... and 2 more names in outer.lua");
-  Expect(expected, "names", 1, kLines + 1);
+  Expect(expected, "names", 1, static_cast<int>(Log::kLinesPerPlace) - 1);
   EXPECT_EQ(Texts(), expected) << log.Text();
   EXPECT_EQ(log.At(MSG_ERROR).size(), 1u) << log.Text();
 }

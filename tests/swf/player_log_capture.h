@@ -43,5 +43,5 @@ class PlayerLogCapture {
   }
 
  private:
-  static void Collect(bool error, const char* text) { Lines().push_back({error, text}); }
+  static void Collect(bool error, const char* text, const void*) { Lines().push_back({error, text}); }
 };

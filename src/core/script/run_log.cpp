@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "core/text/control_chars.h"
 
 namespace script {
 
@@ -16,35 +17,15 @@ void RunLog::Write(std::string_view text) {
   LOG_LINE(MSG_SCRIPT, Readable(text));
 }
 
-namespace {
-
-// The tab stays: it breaks no line, and print joins its arguments with it.
-bool IsControl(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
-
-}  // namespace
-
 bool IsOneLine(std::string_view text) {
-  return std::none_of(text.begin(), text.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+  return std::none_of(text.begin(), text.end(), [](char c) { return ::text::IsControl(static_cast<unsigned char>(c)); });
 }
 
 std::string OneLine(std::string_view text) {
   std::string line;
   line.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (!IsControl(byte)) {
-      line += c;
-    } else if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\r') {
-      line += "\\r";
-    } else {
-      static const char kDigits[] = "0123456789abcdef";
-      line += "\\x";
-      line += kDigits[byte >> 4];
-      line += kDigits[byte & 0xF];
-    }
-  }
+  char written[4];
+  for (const char c : text) line.append(written, ::text::WriteOutControl(static_cast<unsigned char>(c), written));
   return line;
 }
 

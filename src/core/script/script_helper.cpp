@@ -44,16 +44,13 @@ struct DataRun {
 };
 DataRun* g_dataRun = nullptr;
 
-// A line of the host's own: always written.
-void LogScriptLine(const std::string& text) { LOG_LINE(MSG_SCRIPT, text); }
-
 // A line a script's call asks for (print, a dofile that fails), always one
 // line of the log: within a data file's run bounded by its RunLog.
 void WriteScriptLine(std::string_view text) {
   if (g_dataRun)
     g_dataRun->log.Write(text);
   else
-    LOG_LINE(MSG_SCRIPT, OneLine(text));
+    LOG_LINE(MSG_SCRIPT, std::string(text));
 }
 
 // Lua errors unwind with longjmp, so the C functions below keep no C++ object
@@ -254,13 +251,13 @@ bool RunScriptFile(LuaPlus::LuaState* state, const std::string& path, std::strin
   }
   vfs::FileData file;
   if (!vfs::GetVFS().LoadFile(path, file)) {
-    LogScriptLine("Unable to load script file " + path);
+    LOG_LINE(MSG_SCRIPT, "Unable to load script file " + path);
     return false;
   }
   std::string error;
   if (state->DoBuffer(reinterpret_cast<const char*>(file.data), file.size, nullptr, ownErrors ? &error : nullptr)) {
-    if (ownErrors) LogScriptLine(Readable(error));
-    LogScriptLine("Unable to parse script file " + path);
+    if (ownErrors) LOG_LINE(MSG_SCRIPT, Readable(error));
+    LOG_LINE(MSG_SCRIPT, "Unable to parse script file " + path);
     return false;
   }
   LogScriptLoaded(path, file.name);

@@ -12,7 +12,7 @@ char g_buffer[500];
 void pass_on(bool error, const char* format, va_list arguments) {
   if (!g_handler) return;
   std::vsnprintf(g_buffer, sizeof g_buffer, format, arguments);
-  g_handler(error, g_buffer);
+  g_handler(error, g_buffer, format);
 }
 }  // namespace
 

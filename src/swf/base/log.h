@@ -4,7 +4,9 @@
 
 namespace swf {
 
-using log_handler = void (*)(bool error, const char* text);
+// `place` is the message's format: the same for every message of one place
+// of the player, apart for each place.
+using log_handler = void (*)(bool error, const char* text, const void* place);
 
 // Installs the handler; null removes it.
 void set_log_handler(log_handler handler);

@@ -45,9 +45,13 @@ swf::file_object* FlashDriver::OpenFile(const char* path) {
   return swf::file_object::open(vfs::ResolveLoosePath(path ? path : "").c_str(), "rb");
 }
 
-void FlashDriver::LogOutput(bool error, const char* text) {
+void FlashDriver::LogOutput(bool error, const char* text, const void* place) {
   if (!text) return;
-  LOG_LINE(error ? MSG_ERROR : MSG_COMMENT, text);
+  // Every message of the player comes through here: each of its own places
+  // is bounded apart, so a movie tracing every frame never hides an error.
+  Log& log = GetLog();
+  if (log.BeginLine(error ? MSG_ERROR : MSG_COMMENT, __FILE__, __LINE__, place)) log.Write(text);
+  log.EndLine();
 }
 
 void FlashDriver::OnFsCommand(swf::movie_root*, const char* command, const char* argument) {

@@ -30,7 +30,7 @@ class FlashDriver {
 
   // The player's hooks.
   static swf::file_object* OpenFile(const char* path);
-  static void LogOutput(bool error, const char* text);
+  static void LogOutput(bool error, const char* text, const void* place);
   static void OnFsCommand(swf::movie_root* movie, const char* command, const char* argument);
 
  private:

@@ -449,7 +449,8 @@ TEST(DataFileTest, ADataFilesErrorIsOneLineOfTheHosts) {
 
 // A data file printing in a loop writes a bounded part of it to the log:
 // lines of readable length, then one line saying the rest is left out. The
-// next run has its own lines; the game's own scripts are not bounded.
+// next run has its own lines; the game's own scripts are bounded by the
+// log alone, a few lines of a place a minute.
 TEST(DataFileTest, APrintingDataFileLeavesABoundedLog) {
   ScratchDir dir(true);
   dir.Write("chatty.lua",
@@ -473,7 +474,9 @@ TEST(DataFileTest, APrintingDataFileLeavesABoundedLog) {
   LuaPlus::LuaState* state = script::CreateLuaState();
   EXPECT_EQ(state->DoString("for i = 1, 300 do print(i) end"), 0);
   LuaPlus::LuaState::Destroy(state);
-  EXPECT_TRUE(log.Has("300  [MSG_SCRIPT]")) << log.Text();
+  ASSERT_GE(log.Lines().size(), 16u) << log.Text();
+  EXPECT_EQ(log.Lines()[15], "16  [MSG_SCRIPT]\n");
+  EXPECT_FALSE(log.Has("17  [MSG_SCRIPT]")) << log.Text();
 }
 
 // The limits leave room for the largest rooms the game must load.

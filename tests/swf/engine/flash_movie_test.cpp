@@ -54,9 +54,10 @@ TEST_F(FlashMovieTest, PlayerMessagesBecomeOneLineEachByTheirFlag) {
   LogCapture log;
   swf::log_error("bad tag %d\n", 7);
   swf::log_message("note\n");
-  flash::FlashDriver::LogOutput(false, nullptr);
-  EXPECT_EQ(Texts(MSG_ERROR), (std::vector<std::string>{"bad tag 7\n"}));
-  EXPECT_EQ(Texts(MSG_COMMENT), (std::vector<std::string>{"note\n"}));
+  flash::FlashDriver::LogOutput(false, nullptr, nullptr);
+  // The player's own line break is the log line's end.
+  EXPECT_EQ(Texts(MSG_ERROR), (std::vector<std::string>{"bad tag 7"}));
+  EXPECT_EQ(Texts(MSG_COMMENT), (std::vector<std::string>{"note"}));
   EXPECT_EQ(LogCapture::Lines().size(), 2u);
 }
 

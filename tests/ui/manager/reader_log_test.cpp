@@ -52,4 +52,26 @@ TEST_F(ReaderLogTest, EachReaderWritesAFewLinesOfAFaultAndCountsTheRest) {
   }
 }
 
+// However many widgets of a panel name files that are missing, or one file
+// that is faulty, a load of it logs a few lines of each.
+TEST_F(ReaderLogTest, APanelOfManyWidgetsNamingMissingFilesLogsABoundedLoad) {
+  WriteText("faulty.p2d", "Part2D = { { Image = 5, MaxC = 'many' } }\n");
+  WriteText("many.ui",
+            "local children = {}\n"
+            "local kinds = {\n"
+            "  function(i) return { Name = 'v' .. i, MouseOff = 'missing_' .. i .. '.avi' } end,\n"
+            "  function(i) return { Name = 'f' .. i, Type = 'flash', FlashMovie = 'missing_' .. i .. '.swf' } end,\n"
+            "  function(i) return { Name = 'p' .. i, Type = 'part2d', Partsys = 'missing_' .. i .. '.p2d' } end,\n"
+            "  function(i) return { Name = 's' .. i, Type = 'partsys', Partsys = 'missing_' .. i .. '.lua' } end,\n"
+            "  function(i) return { Name = 'q' .. i, Type = 'part2d', Partsys = 'faulty.p2d' } end,\n"
+            "}\n"
+            "for i = 1, 100000 do children[i] = kinds[i % 5 + 1](i) end\n"
+            "Panel = { Name = 'many', Children = children }\n");
+  LogCapture log;
+  ASSERT_NE(GetUIMan()->AddPanel("many.ui"), nullptr);
+  GetLog().Close();  // writes what the places owe
+  EXPECT_TRUE(log.Has("more like this")) << log.Text().substr(0, 4000);
+  EXPECT_LT(log.Text().size(), 1000u * 1000) << log.Text().substr(0, 4000);
+}
+
 }  // namespace
