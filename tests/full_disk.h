@@ -9,36 +9,34 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files/file_size_limit.h"
 #include "platform/files/replacing_file.h"
 #include "platform/files/replacing_file_testing.h"
 
 // While it lives, no file of the process grows past the size given: a write
-// past it fails as on a full disk, instead of raising the signal.
+// past it fails as on a full disk, as it does in the game (see
+// platform::FailWritesPastFileSizeLimit), instead of ending the program.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(size_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+  explicit FileSizeLimit(size_t bytes) {
+    platform::FailWritesPastFileSizeLimit();
     getrlimit(RLIMIT_FSIZE, &old_);
     rlimit limited = old_;
     limited.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limited);
   }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
   rlimit old_{};
-  void (*oldHandler_)(int);
 };
 
 enum class DiskFault { kFileSizeLimit, kShortWriteInTheMiddle };
