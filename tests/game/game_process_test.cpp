@@ -238,15 +238,18 @@ TEST_F(GameProcessTest, ASignalToCloseClosesTheGameInGoodOrder) {
   }
 }
 
-// Under a file-size limit smaller than its saves (ulimit -f), a write past
-// it fails as on a full disk instead of ending the game: the settings' and
-// the store's saves at the end fail and say why, the old files stay byte
-// for byte with no part file beside them, and the game closes in good order
-// with status 0, whether it was started with SIGXFSZ ignored or not.
-TEST_F(GameProcessTest, SavesPastAFileSizeLimitFailAndTheGameClosesInGoodOrder) {
+// Under a file-size limit (ulimit -f) that the settings' save passes, a
+// write past it fails as on a full disk instead of ending the game: the
+// save fails and says why, the old file stays byte for byte with no part
+// file beside it, and the game closes in good order with status 0, whether
+// it was started with SIGXFSZ ignored or not. The limit is the writer's
+// buffer, so that a write ends at it and the next starts past it, where the
+// system raises SIGXFSZ; the store, smaller, is saved.
+TEST_F(GameProcessTest, ASavePastAFileSizeLimitFailsAndTheGameClosesInGoodOrder) {
   const std::string folder = home_ + "/Quorvel/";
+  constexpr size_t kLimit = platform::ReplacingFile::kBufferSize;
   // A note of the player's own, which the game keeps, takes the settings past the limit.
-  const std::string settings = "Config = { Note = '" + std::string(50000, 'n') + "' }\n";
+  const std::string settings = "Config = { Note = '" + std::string(kLimit + 30000, 'n') + "' }\n";
   for (const bool ignoredAtStart : {false, true}) {
     const std::string run = ignoredAtStart ? "SIGXFSZ ignored at start" : "SIGXFSZ as by default";
     std::filesystem::remove_all(folder);
@@ -254,30 +257,24 @@ TEST_F(GameProcessTest, SavesPastAFileSizeLimitFailAndTheGameClosesInGoodOrder) 
     std::ofstream(folder + "vantor.lua") << settings;
     pid_t game = Start({"SDL_VIDEODRIVER=offscreen"}, "", ignoredAtStart ? std::vector<int>{SIGXFSZ} : std::vector<int>{});
     ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << run << "\n" << Log();
-    const std::string store = ReadFile(folder + "vantor.rms");
-    ASSERT_EQ(store.size(), 40780u) << run;
-    // Room for the log's last lines, none for either save.
+    // Room for the log's last lines.
+    ASSERT_LT(Log().size() + 10000, kLimit) << run;
     rlimit limit{};
     ASSERT_EQ(prlimit(game, RLIMIT_FSIZE, nullptr, &limit), 0);
-    limit.rlim_cur = 36000;
-    ASSERT_LT(Log().size() + 4000, limit.rlim_cur) << run;
+    limit.rlim_cur = kLimit;
     ASSERT_EQ(prlimit(game, RLIMIT_FSIZE, &limit, nullptr), 0);
     ASSERT_EQ(kill(game, SIGTERM), 0);
     EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0) << run;
     const std::string log = Log();
     ExpectInOrder(log, {"The game window was asked to close: closing", "Gameflow manager shutdown",
                         "Graphics shutdown", "Failed to save Config file saved"});
-    // Each took the limit's bytes in one write and refused the rest.
-    for (const std::string& failure : {"Unable to save RMS.. cannot write all of " + folder + "vantor.rms.",
-                                       "Unable to write all of Config file: cannot write all of " + folder +
-                                           "vantor.lua."}) {
-      const size_t at = log.find(failure);
-      ASSERT_NE(at, std::string::npos) << run << ": " << failure << "\n" << log.substr(log.size() - 3000);
-      EXPECT_EQ(log.substr(at, log.find('\n', at) - at).find(".part: 36000 of "), failure.size() + 12)
-          << run << ": " << failure;
-    }
+    const std::string failure = "Unable to write all of Config file: cannot write " + folder + "vantor.lua.";
+    const size_t at = log.find(failure);
+    ASSERT_NE(at, std::string::npos) << run << "\n" << log.substr(log.size() - 3000);
+    EXPECT_EQ(log.substr(at, log.find('\n', at) - at).find(".part: File too large  [MSG_"), failure.size() + 12)
+        << run;
     EXPECT_EQ(ReadFile(folder + "vantor.lua"), settings) << run;
-    EXPECT_EQ(ReadFile(folder + "vantor.rms"), store) << run;
+    EXPECT_EQ(ReadFile(folder + "vantor.rms").size(), 40780u) << run;
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"vantor.log", "vantor.lua", "vantor.rms"})) << run;
   }
 }

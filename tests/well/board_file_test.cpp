@@ -249,8 +249,9 @@ TEST_F(BoardFileTest, FilesThatDoNotRunLeaveTheBoardAsItWas) {
 }
 
 // A save the disk cannot take whole (here a file-size limit of the process,
-// as a full disk would) answers false and leaves the board's old file as it
-// was, with nothing beside it.
+// as a full disk would: one the write crosses, and one it starts at, where
+// the system would raise SIGXFSZ) answers false and leaves the board's old
+// file as it was, with nothing beside it.
 TEST_F(BoardFileTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
   StubWell board;
   Make(board);
@@ -261,16 +262,18 @@ TEST_F(BoardFileTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
   ASSERT_FALSE(before.empty());
   for (int32_t x = 1; x < 8; ++x) board.Put("more", x, 1);
 
-  LogCapture log;
-  bool saved = true;
-  {
-    const FileSizeLimit limit(before.size() / 2);
-    saved = board.Save(path);
+  for (const size_t limitBytes : {before.size() / 2, size_t{0}}) {
+    LogCapture log;
+    bool saved = true;
+    {
+      const FileSizeLimit limit(limitBytes);
+      saved = board.Save(path);
+    }
+    EXPECT_FALSE(saved) << limitBytes;
+    EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at " + path + ": ")) << log.Text();
+    EXPECT_EQ(ReadFile(path), before) << limitBytes;
+    EXPECT_EQ(FilesIn(scratch_.Path("")), std::vector<std::string>{"board.lua"}) << limitBytes;
   }
-  EXPECT_FALSE(saved);
-  EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at " + path + ": ")) << log.Text();
-  EXPECT_EQ(ReadFile(path), before);
-  EXPECT_EQ(FilesIn(scratch_.Path("")), std::vector<std::string>{"board.lua"});
 }
 
 // A save writes through no name it did not make: a link to a file outside,
