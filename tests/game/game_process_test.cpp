@@ -221,7 +221,8 @@ TEST_F(GameProcessTest, ASignalToCloseClosesTheGameInGoodOrder) {
     const int signal = c.signal;
     // The last run's log would show its title as this one's.
     std::filesystem::remove(home_ + "/Quorvel/vantor.log");
-    pid_t game = Start({"SDL_VIDEODRIVER=offscreen"}, "", c.ignoredAtStart ? std::vector<int>{signal} : std::vector<int>{});
+    const std::vector<int> ignored = c.ignoredAtStart ? std::vector<int>{signal} : std::vector<int>{};
+    pid_t game = Start({"SDL_VIDEODRIVER=offscreen"}, "", ignored);
     ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << strsignal(signal) << "\n" << Log();
     ASSERT_EQ(kill(game, signal), 0);
     if (c.ignoredAtStart) {
@@ -255,7 +256,8 @@ TEST_F(GameProcessTest, ASavePastAFileSizeLimitFailsAndTheGameClosesInGoodOrder)
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(std::filesystem::create_directories(folder));
     std::ofstream(folder + "vantor.lua") << settings;
-    pid_t game = Start({"SDL_VIDEODRIVER=offscreen"}, "", ignoredAtStart ? std::vector<int>{SIGXFSZ} : std::vector<int>{});
+    const std::vector<int> ignored = ignoredAtStart ? std::vector<int>{SIGXFSZ} : std::vector<int>{};
+    pid_t game = Start({"SDL_VIDEODRIVER=offscreen"}, "", ignored);
     ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << run << "\n" << Log();
     // Room for the log's last lines.
     ASSERT_LT(Log().size() + 10000, kLimit) << run;

@@ -18,8 +18,8 @@ namespace {
 // that one more copy would not help.
 constexpr int kMaxCopies = 1000;
 
-// The first name of the copy's that nothing holds, file or link; empty when
-// all are taken.
+// The first of the copy's names that nothing holds, file or link; empty
+// when all are taken.
 std::string FreeCopyName(const std::string& path) {
   const std::string first = path + ".bad";
   std::error_code ignored;
@@ -48,8 +48,9 @@ std::string CopyWhole(const std::string& path, const std::string& kept) {
 
 std::string KeepUnreadableCopy(const std::string& path) {
   const std::string kept = FreeCopyName(path);
-  const std::string failed = kept.empty() ? "the names up to " + path + ".bad." + std::to_string(kMaxCopies) + " are taken"
-                                          : CopyWhole(path, kept);
+  const std::string failed =
+      kept.empty() ? "the names up to " + path + ".bad." + std::to_string(kMaxCopies) + " are taken"
+                   : CopyWhole(path, kept);
   if (failed.empty()) {
     LOG_LINE(MSG_WARNING, "The unreadable file " + path + " is kept as " + kept + " before defaults replace it");
     return kept;
