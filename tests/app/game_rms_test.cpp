@@ -242,22 +242,26 @@ TEST_F(RecordFileTest, UnterminatedTextsEndAtTheirLastByte) {
   for (size_t field : {30u + 24u, 30u + 49u, 30u + 74u}) EXPECT_EQ(saved[field], '\0') << field;
 }
 
+// The disk takes half of the store, or none of it: a write that starts at
+// the file-size limit, where the system would raise SIGXFSZ.
 TEST_F(RecordFileTest, FailedSaveLeavesTheOldStoreWhole) {
   GameRMS store(StorePath());
   store.AddProfile("Ann", "english", "home");
   store.Save();
   const std::string before = ReadFile(StorePath());
   store.AddProfile("Bob", "english", "home");
-  {
-    // The disk takes half of the store.
-    const FileSizeLimit limit(before.size() / 2);
-    store.Save();
+  for (const size_t limitBytes : {before.size() / 2, size_t{0}}) {
+    log_.Lines().clear();
+    {
+      const FileSizeLimit limit(limitBytes);
+      store.Save();
+    }
+    EXPECT_EQ(ReadFile(StorePath()), before) << limitBytes;
+    ASSERT_EQ(log_.At(MSG_ERROR).size(), 1u) << limitBytes;
+    EXPECT_NE(log_.At(MSG_ERROR)[0].find("Unable to save RMS.. cannot write"), std::string::npos);
+    EXPECT_NE(log_.At(MSG_ERROR)[0].find(StorePath()), std::string::npos);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vantor.rms"}) << limitBytes;
   }
-  EXPECT_EQ(ReadFile(StorePath()), before);
-  ASSERT_EQ(log_.At(MSG_ERROR).size(), 1u);
-  EXPECT_NE(log_.At(MSG_ERROR)[0].find("Unable to save RMS.. cannot write"), std::string::npos);
-  EXPECT_NE(log_.At(MSG_ERROR)[0].find(StorePath()), std::string::npos);
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vantor.rms"});
 }
 
 TEST_F(RecordFileTest, StoreThatCannotBeReplacedLeavesNoTemporaryFile) {

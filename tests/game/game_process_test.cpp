@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "full_disk.h"
@@ -50,8 +52,9 @@ class GameProcessTest : public ::testing::Test {
 
   // The game on the given display: headless by default. With `output`, its
   // standard output and error go to the files `output`.out and `output`.err.
+  // It starts with the signals `ignored` ignored, as under nohup.
   pid_t Start(const std::vector<std::string>& display = {"SDL_VIDEODRIVER=offscreen"},
-              const std::string& output = "") {
+              const std::string& output = "", const std::vector<int>& ignored = {}) {
     std::vector<std::string> env = {"XDG_DATA_HOME=" + home_, "XDG_RUNTIME_DIR=" + home_,
                                     "SDL_AUDIODRIVER=dummy", "HOME=" + home_};
     env.insert(env.end(), display.begin(), display.end());
@@ -72,17 +75,30 @@ class GameProcessTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The game reads its content relative to its working folder.
     posix_spawn_file_actions_addchdir_np(&actions, VANTOR_SOURCE_DIR "/data");
-    // As from a terminal's shell: the signals that close the game are not
-    // ignored, whatever this test program was started with.
+    // As from a terminal's shell: the signals that close the game, and the
+    // one a file-size limit raises, are not ignored, whatever this test
+    // program was started with or set meanwhile; those asked for are, as
+    // this program's ignored ones are passed on.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t closing;
-    sigemptyset(&closing);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&closing, signal);
-    posix_spawnattr_setsigdefault(&attributes, &closing);
+    sigset_t reset;
+    sigemptyset(&reset);
+    std::vector<std::pair<int, struct sigaction>> kept;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) {
+      if (std::find(ignored.begin(), ignored.end(), signal) == ignored.end()) {
+        sigaddset(&reset, signal);
+        continue;
+      }
+      struct sigaction ignore {}, old {};
+      ignore.sa_handler = SIG_IGN;
+      sigaction(signal, &ignore, &old);
+      kept.emplace_back(signal, old);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &reset);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
     int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp.data());
+    for (const auto& [signal, old] : kept) sigaction(signal, &old, nullptr);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(result, 0);
@@ -194,19 +210,74 @@ TEST_F(GameProcessTest, LogsItsStartRunsUntilTerminatedAndRefusesASecondCopy) {
 // A signal to close, SIGHUP (the game's terminal gone) as SIGTERM and
 // SIGINT, is a close request: logged as one, the game shuts down in order,
 // saves its settings and store and ends with status 0, leaving no part file.
+// A game started with SIGHUP ignored (under nohup) runs on through it, and
+// closes so on SIGTERM.
 TEST_F(GameProcessTest, ASignalToCloseClosesTheGameInGoodOrder) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  const struct {
+    int signal;
+    bool ignoredAtStart;
+  } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGHUP, true}};
+  for (const auto& c : cases) {
+    const int signal = c.signal;
     // The last run's log would show its title as this one's.
     std::filesystem::remove(home_ + "/Quorvel/vantor.log");
-    pid_t game = Start();
+    const std::vector<int> ignored = c.ignoredAtStart ? std::vector<int>{signal} : std::vector<int>{};
+    pid_t game = Start({"SDL_VIDEODRIVER=offscreen"}, "", ignored);
     ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << strsignal(signal) << "\n" << Log();
     ASSERT_EQ(kill(game, signal), 0);
+    if (c.ignoredAtStart) {
+      EXPECT_EQ(WaitExit(game, std::chrono::seconds(3)), -1) << strsignal(signal) << " ignored";
+      EXPECT_EQ(Log().find("asked to close"), std::string::npos) << strsignal(signal) << " ignored";
+      ASSERT_EQ(kill(game, SIGTERM), 0);
+    }
     EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0) << strsignal(signal);
     ExpectInOrder(Log(), {"The game window was asked to close: closing", "Gameflow manager shutdown",
                           "Graphics shutdown", "Config file saved"});
     EXPECT_EQ(Log().find("destroyed from outside"), std::string::npos) << strsignal(signal);
     EXPECT_EQ(FilesIn(home_ + "/Quorvel"), (std::vector<std::string>{"vantor.log", "vantor.lua", "vantor.rms"}))
         << strsignal(signal);
+  }
+}
+
+// Under a file-size limit (ulimit -f) that the settings' save passes, a
+// write past it fails as on a full disk instead of ending the game: the
+// save fails and says why, the old file stays byte for byte with no part
+// file beside it, and the game closes in good order with status 0, whether
+// it was started with SIGXFSZ ignored or not. The limit is the writer's
+// buffer, so that a write ends at it and the next starts past it, where the
+// system raises SIGXFSZ; the store, smaller, is saved.
+TEST_F(GameProcessTest, ASavePastAFileSizeLimitFailsAndTheGameClosesInGoodOrder) {
+  const std::string folder = home_ + "/Quorvel/";
+  constexpr size_t kLimit = platform::ReplacingFile::kBufferSize;
+  // A note of the player's own, which the game keeps, takes the settings past the limit.
+  const std::string settings = "Config = { Note = '" + std::string(kLimit + 30000, 'n') + "' }\n";
+  for (const bool ignoredAtStart : {false, true}) {
+    const std::string run = ignoredAtStart ? "SIGXFSZ ignored at start" : "SIGXFSZ as by default";
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    std::ofstream(folder + "vantor.lua") << settings;
+    const std::vector<int> ignored = ignoredAtStart ? std::vector<int>{SIGXFSZ} : std::vector<int>{};
+    pid_t game = Start({"SDL_VIDEODRIVER=offscreen"}, "", ignored);
+    ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << run << "\n" << Log();
+    // Room for the log's last lines.
+    ASSERT_LT(Log().size() + 10000, kLimit) << run;
+    rlimit limit{};
+    ASSERT_EQ(prlimit(game, RLIMIT_FSIZE, nullptr, &limit), 0);
+    limit.rlim_cur = kLimit;
+    ASSERT_EQ(prlimit(game, RLIMIT_FSIZE, &limit, nullptr), 0);
+    ASSERT_EQ(kill(game, SIGTERM), 0);
+    EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0) << run;
+    const std::string log = Log();
+    ExpectInOrder(log, {"The game window was asked to close: closing", "Gameflow manager shutdown",
+                        "Graphics shutdown", "Failed to save Config file saved"});
+    const std::string failure = "Unable to write all of Config file: cannot write " + folder + "vantor.lua.";
+    const size_t at = log.find(failure);
+    ASSERT_NE(at, std::string::npos) << run << "\n" << log.substr(log.size() - 3000);
+    EXPECT_EQ(log.substr(at, log.find('\n', at) - at).find(".part: File too large  [MSG_"), failure.size() + 12)
+        << run;
+    EXPECT_EQ(ReadFile(folder + "vantor.lua"), settings) << run;
+    EXPECT_EQ(ReadFile(folder + "vantor.rms").size(), 40780u) << run;
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"vantor.log", "vantor.lua", "vantor.rms"})) << run;
   }
 }
 

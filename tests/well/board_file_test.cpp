@@ -10,6 +10,7 @@
 #include "core/script/lua_test_support.h"
 #include "core/script/script_helper.h"
 #include "core/script/lua_writer.h"
+#include "platform/files/replacing_file_testing.h"
 #include "render/recording_graphics.h"
 
 namespace {
@@ -248,8 +249,9 @@ TEST_F(BoardFileTest, FilesThatDoNotRunLeaveTheBoardAsItWas) {
 }
 
 // A save the disk cannot take whole (here a file-size limit of the process,
-// as a full disk would) answers false and leaves the board's old file as it
-// was, with nothing beside it.
+// as a full disk would: one the write crosses, and one it starts at, where
+// the system would raise SIGXFSZ) answers false and leaves the board's old
+// file as it was, with nothing beside it.
 TEST_F(BoardFileTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
   StubWell board;
   Make(board);
@@ -260,23 +262,25 @@ TEST_F(BoardFileTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
   ASSERT_FALSE(before.empty());
   for (int32_t x = 1; x < 8; ++x) board.Put("more", x, 1);
 
-  LogCapture log;
-  bool saved = true;
-  {
-    const FileSizeLimit limit(before.size() / 2);
-    saved = board.Save(path);
+  for (const size_t limitBytes : {before.size() / 2, size_t{0}}) {
+    LogCapture log;
+    bool saved = true;
+    {
+      const FileSizeLimit limit(limitBytes);
+      saved = board.Save(path);
+    }
+    EXPECT_FALSE(saved) << limitBytes;
+    EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at " + path + ": ")) << log.Text();
+    EXPECT_EQ(ReadFile(path), before) << limitBytes;
+    EXPECT_EQ(FilesIn(scratch_.Path("")), std::vector<std::string>{"board.lua"}) << limitBytes;
   }
-  EXPECT_FALSE(saved);
-  EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at " + path + ": ")) << log.Text();
-  EXPECT_EQ(ReadFile(path), before);
-  EXPECT_EQ(FilesIn(scratch_.Path("")), std::vector<std::string>{"board.lua"});
 }
 
 // A save writes through no name it did not make: a link to a file outside,
-// left where an earlier save put its part file or in the board's own place,
-// leads nowhere. The part file is made under a fresh name; the save, whole
-// or failed, leaves none behind and the stale link as it was, and a link in
-// the board's place is replaced by the board.
+// left at the very name the save's part file would take or in the board's
+// own place, leads nowhere. The part file is made under another name; the
+// save, whole or failed, leaves none behind and the stale link as it was,
+// and a link in the board's place is replaced by the board.
 TEST_F(BoardFileTest, ASaveWritesThroughNoLinkAndLeavesNoPartFile) {
   StubWell board;
   Make(board);
@@ -285,28 +289,95 @@ TEST_F(BoardFileTest, ASaveWritesThroughNoLinkAndLeavesNoPartFile) {
   const std::string outsideFile = (outside.Path() / "outside.txt").string();
   std::ofstream(outsideFile) << "outside\n";
   const std::string path = scratch_.Path("board.lua");
-  std::filesystem::create_symlink(outsideFile, path + ".part");
-  const std::vector<std::string> besides = {"board.lua", "board.lua.part"};
+  constexpr uint64_t kTag = 0xabcde;
+  const std::string link = "board.lua.0000000abcde.part";
+  std::filesystem::create_symlink(outsideFile, scratch_.Path(link));
+  const std::vector<std::string> besides = {"board.lua", link};
 
+  platform::testing::FixNextPartTag(kTag);
   ASSERT_TRUE(board.Save(path));
   const std::string saved = ReadFile(path);
   EXPECT_NE(saved.find("kept"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::is_symlink(path));
   {
     const FileSizeLimit limit(saved.size() / 2);
+    platform::testing::FixNextPartTag(kTag);
     EXPECT_FALSE(board.Save(path));
   }
   EXPECT_EQ(ReadFile(path), saved);
   EXPECT_EQ(ReadFile(outsideFile), "outside\n");
-  EXPECT_EQ(std::filesystem::read_symlink(path + ".part"), outsideFile);
+  EXPECT_EQ(std::filesystem::read_symlink(scratch_.Path(link)), outsideFile);
   EXPECT_EQ(FilesIn(scratch_.Path("")), besides);
 
   std::filesystem::remove(path);
   std::filesystem::create_symlink(outsideFile, path);
+  platform::testing::FixNextPartTag(kTag);
   ASSERT_TRUE(board.Save(path));
   EXPECT_FALSE(std::filesystem::is_symlink(path));
   EXPECT_EQ(ReadFile(path), saved);
   EXPECT_EQ(ReadFile(outsideFile), "outside\n");
+  EXPECT_EQ(std::filesystem::read_symlink(scratch_.Path(link)), outsideFile);
   EXPECT_EQ(FilesIn(scratch_.Path("")), besides);
+}
+
+// The part files of saves that never came to their end (the game killed in
+// the middle) go with the next good save of the same board: plain files
+// named as the writer names them, and nothing else. A link of that name
+// stays, as it leads elsewhere; so do names of other files and names the
+// writer never gives; a failed save removes nothing.
+TEST_F(BoardFileTest, AGoodSaveRemovesTheStalePartFilesOfItsBoard) {
+  StubWell board;
+  Make(board);
+  board.Put("kept", 0, 0);
+  const std::string path = scratch_.Path("board.lua");
+  ASSERT_TRUE(board.Save(path));
+  const std::string saved = ReadFile(path);
+  TempFolder outside;
+  const std::string outsideFile = (outside.Path() / "outside.txt").string();
+  std::ofstream(outsideFile) << "outside\n";
+  enum Kind { kFile, kLink, kFolder };
+  const struct {
+    const char* name;
+    Kind kind;
+    bool removed;
+  } cases[] = {
+      {"board.lua.0123456789ab.part", kFile, true},
+      {"board.lua.ffffffffffff.part", kFile, true},
+      {"board.lua.abcdefabcdef.part", kLink, false},
+      {"board.lua.000000000000.part", kFolder, false},
+      {"board.lua.0123456789AB.part", kFile, false},
+      {"board.lua.0123456789a.part", kFile, false},
+      {"board.lua.0123456789abc.part", kFile, false},
+      {"board.lua.0123456789gh.part", kFile, false},
+      {"board.lua.0123456789ab.part.old", kFile, false},
+      {"board.lua.0123456789ab-part", kFile, false},
+      {"board.lua.part", kFile, false},
+      {"board.lua.bad.0123456789ab.part", kFile, false},
+      {"other.lua.0123456789ab.part", kFile, false},
+      {"xboard.lua.0123456789ab.part", kFile, false},
+  };
+  std::vector<std::string> all = {"board.lua"}, staying = {"board.lua"};
+  for (const auto& c : cases) {
+    const std::string at = scratch_.Path(c.name);
+    if (c.kind == kFile) std::ofstream(at) << "cut sho";
+    if (c.kind == kLink) std::filesystem::create_symlink(outsideFile, at);
+    if (c.kind == kFolder) std::filesystem::create_directory(at);
+    all.push_back(c.name);
+    if (!c.removed) staying.push_back(c.name);
+  }
+  std::sort(all.begin(), all.end());
+  std::sort(staying.begin(), staying.end());
+  for (int32_t x = 1; x < 3; ++x) board.Put("more", x, 1);
+  {
+    const FileSizeLimit limit(saved.size() / 2);
+    EXPECT_FALSE(board.Save(path));
+  }
+  EXPECT_EQ(FilesIn(scratch_.Path("")), all);
+  ASSERT_TRUE(board.Save(path));
+  EXPECT_NE(ReadFile(path), saved);
+  EXPECT_EQ(FilesIn(scratch_.Path("")), staying);
+  EXPECT_EQ(ReadFile(outsideFile), "outside\n");
+  EXPECT_EQ(ReadFile(scratch_.Path("board.lua.0123456789AB.part")), "cut sho");
 }
 
 }  // namespace

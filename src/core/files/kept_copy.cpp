@@ -1,9 +1,15 @@
 #include "core/files/kept_copy.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include "core/log.h"
+#include "platform/files/replacing_file.h"
 
 namespace vfs {
 
@@ -11,21 +17,45 @@ namespace {
 // Far more copies than a player collects; past it the folder is odd enough
 // that one more copy would not help.
 constexpr int kMaxCopies = 1000;
+
+// The first of the copy's names that nothing holds, file or link; empty
+// when all are taken.
+std::string FreeCopyName(const std::string& path) {
+  const std::string first = path + ".bad";
+  std::error_code ignored;
+  for (int number = 1; number <= kMaxCopies; ++number) {
+    const std::string kept = number == 1 ? first : first + "." + std::to_string(number);
+    if (std::filesystem::symlink_status(kept, ignored).type() == std::filesystem::file_type::not_found) return kept;
+  }
+  return std::string();
+}
+
+// Copies `path` to the free name `kept` whole, or leaves nothing there:
+// empty, or why not.
+std::string CopyWhole(const std::string& path, const std::string& kept) {
+  std::unique_ptr<FILE, int (*)(FILE*)> source(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!source) return "cannot read " + path + ": " + std::strerror(errno);
+  platform::ReplacingFile copy;
+  if (!copy.Open(kept)) return copy.Error();
+  std::vector<char> buffer(platform::ReplacingFile::kBufferSize);
+  size_t got;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), source.get())) > 0) copy.Write(buffer.data(), got);
+  if (std::ferror(source.get())) return "cannot read " + path;
+  // Refused when the name was taken meanwhile, so an earlier copy is never replaced.
+  return copy.CommitNew() ? std::string() : copy.Error();
+}
 }  // namespace
 
 std::string KeepUnreadableCopy(const std::string& path) {
-  const std::string first = path + ".bad";
-  std::error_code failed;
-  for (int number = 1; number <= kMaxCopies; ++number) {
-    const std::string kept = number == 1 ? first : first + "." + std::to_string(number);
-    // Refused when the name is taken, so an earlier copy is never replaced.
-    if (std::filesystem::copy_file(path, kept, std::filesystem::copy_options::none, failed)) {
-      LOG_LINE(MSG_WARNING, "The unreadable file " + path + " is kept as " + kept + " before defaults replace it");
-      return kept;
-    }
-    if (failed != std::errc::file_exists) break;
+  const std::string kept = FreeCopyName(path);
+  const std::string failed =
+      kept.empty() ? "the names up to " + path + ".bad." + std::to_string(kMaxCopies) + " are taken"
+                   : CopyWhole(path, kept);
+  if (failed.empty()) {
+    LOG_LINE(MSG_WARNING, "The unreadable file " + path + " is kept as " + kept + " before defaults replace it");
+    return kept;
   }
-  LOG_LINE(MSG_ERROR, "Unable to keep the unreadable file " + path + " beside it: " + failed.message());
+  LOG_LINE(MSG_ERROR, "Unable to keep the unreadable file " + path + " beside it: " + failed);
   return std::string();
 }
 

@@ -7,11 +7,16 @@
 
 namespace platform {
 
-bool WriteBmp(const std::string& path, uint32_t width, uint32_t height, const uint32_t* pixels) {
-  if (width == 0 || height == 0 || !pixels) return false;
+bool WriteBmp(const std::string& path, uint32_t width, uint32_t height, const uint32_t* pixels,
+              std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (width == 0 || height == 0 || !pixels) return fail("no image to write to " + path);
   const uint64_t rowSize = (uint64_t{width} * 3 + 3) & ~uint64_t{3};  // rows are padded to four bytes
   // The file's size fields are 32 bits wide.
-  if (54 + rowSize * height > UINT32_MAX) return false;
+  if (54 + rowSize * height > UINT32_MAX) return fail("an image too large for a BMP file: " + path);
   const uint32_t imageSize = static_cast<uint32_t>(rowSize * height);
   std::vector<uint8_t> out;
   out.reserve(54 + imageSize);
@@ -41,9 +46,11 @@ bool WriteBmp(const std::string& path, uint32_t width, uint32_t height, const ui
     out.resize(out.size() + (rowSize - uint64_t{width} * 3), 0);
   }
   ReplacingFile file;
-  if (!file.Open(path)) return false;
-  file.Write(out.data(), out.size());
-  return file.Commit();
+  if (file.Open(path)) {
+    file.Write(out.data(), out.size());
+    if (file.Commit()) return true;
+  }
+  return fail(file.Error());
 }
 
 }  // namespace platform

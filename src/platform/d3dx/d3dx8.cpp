@@ -11,6 +11,7 @@
 #include "platform/codecs/dds_reader.h"
 #include "platform/codecs/image_decoder.h"
 #include "platform/d3d8/gl/d3d8_format.h"
+#include "platform/window/win32_internal.h"
 
 namespace {
 
@@ -369,7 +370,11 @@ HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, ID
   std::vector<uint32_t> pixels;
   Area area;
   if (!ReadSurface(surface, rect, pixels, area)) return D3DERR_INVALIDCALL;
-  return platform::WriteBmp(path, area.width, area.height, pixels.data()) ? D3D_OK : E_FAIL;
+  std::string error;
+  if (platform::WriteBmp(path, area.width, area.height, pixels.data(), &error)) return D3D_OK;
+  // As after the system's own file calls, the last error says why.
+  platform::detail::SetLastErrorText(ERROR_WRITE_FAULT, error);
+  return E_FAIL;
 }
 
 D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at,

@@ -1,6 +1,8 @@
 #include "platform/files/replacing_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,12 @@ namespace platform {
 namespace {
 
 int g_writesToShortenAt = 0;  // the seam's countdown; 0: none
+bool g_nextTagFixed = false;  // the seam's tag for the next part name
+uint64_t g_nextTag = 0;
+
+// A part name is the path's, a dot, this many lower-case hex digits, and this.
+constexpr int kTagDigits = 12;
+constexpr char kPartEnd[] = ".part";
 
 ssize_t SystemWrite(int fd, const char* data, size_t size) {
   if (g_writesToShortenAt > 0 && --g_writesToShortenAt == 0) size /= 2;
@@ -31,15 +39,32 @@ ssize_t SystemWrite(int fd, const char* data, size_t size) {
 // still refuses one that exists.
 std::string PartName(const std::string& path) {
   thread_local std::mt19937_64 random{std::random_device{}()};
+  const uint64_t drawn = g_nextTagFixed ? g_nextTag : random();
+  g_nextTagFixed = false;
   char tag[24];
-  std::snprintf(tag, sizeof tag, ".%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-  return path + tag + ".part";
+  std::snprintf(tag, sizeof tag, ".%0*llx", kTagDigits, static_cast<unsigned long long>(drawn & 0xFFFFFFFFFFFFull));
+  return path + tag + kPartEnd;
+}
+
+// Whether `name` is a part name PartName gives for a file named `file`.
+bool IsPartNameOf(const std::string& name, const std::string& file) {
+  const size_t tagAt = file.size() + 1;
+  const size_t endAt = tagAt + kTagDigits;
+  if (name.size() != endAt + sizeof kPartEnd - 1 || name.compare(0, file.size(), file) != 0 ||
+      name[file.size()] != '.' || name.compare(endAt, std::string::npos, kPartEnd) != 0)
+    return false;
+  return std::all_of(name.begin() + tagAt, name.begin() + endAt,
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 }  // namespace
 
 namespace testing {
 void ShortenWrite(int nth) { g_writesToShortenAt = nth > 0 ? nth : 0; }
+void FixNextPartTag(uint64_t tag) {
+  g_nextTag = tag;
+  g_nextTagFixed = true;
+}
 }  // namespace testing
 
 ReplacingFile::~ReplacingFile() { Abandon(); }
@@ -92,7 +117,11 @@ bool ReplacingFile::Flush() {
   return !failed_;
 }
 
-bool ReplacingFile::Commit() {
+bool ReplacingFile::Commit() { return Finish(true); }
+
+bool ReplacingFile::CommitNew() { return Finish(false); }
+
+bool ReplacingFile::Finish(bool replace) {
   if (!IsOpen()) {
     error_ = "cannot replace " + path_ + ": no file is open";
     return false;
@@ -100,10 +129,35 @@ bool ReplacingFile::Commit() {
   if (Flush() && ::fsync(fd_) != 0) FailCall("cannot write", partPath_);
   if (::close(fd_) != 0) FailCall("cannot close", partPath_);
   fd_ = -1;
-  if (!failed_ && std::rename(partPath_.c_str(), path_.c_str()) != 0) FailCall("cannot replace", path_);
-  if (failed_) ::unlink(partPath_.c_str());
+  if (!failed_) {
+    // A hard link is refused where a name is taken, file or link; a rename
+    // would replace it.
+    if (replace && std::rename(partPath_.c_str(), path_.c_str()) != 0) FailCall("cannot replace", path_);
+    if (!replace && ::link(partPath_.c_str(), path_.c_str()) != 0) FailCall("cannot make", path_);
+  }
+  if (failed_ || !replace) ::unlink(partPath_.c_str());
   partPath_.clear();
+  if (!failed_) RemoveStaleParts();
   return !failed_;
+}
+
+// The part files of a save that never came to its commit (the process
+// killed on the way) would stay for good. Only plain files of this writer's
+// naming go: a link is left, whatever it leads to.
+void ReplacingFile::RemoveStaleParts() const {
+  const size_t slash = path_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+  const std::string file = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat status {};
+    if (IsPartNameOf(entry->d_name, file) && ::fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode))
+      ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 void ReplacingFile::Abandon() {

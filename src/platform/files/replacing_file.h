@@ -2,7 +2,9 @@
 // made beside the file it replaces, under a fresh name no other file or link
 // holds; Commit renames it over the old one once every byte, the flush and the
 // close went through. Any failure on the way, or an object given up before
-// Commit, removes the part file and leaves the old file as it was.
+// Commit, removes the part file and leaves the old file as it was. A part
+// file that outlived its writer (a process killed in the middle of a save)
+// goes with the next good commit of the same path.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -29,8 +31,13 @@ class ReplacingFile {
   void Write(const void* data, size_t size);
   // Replaces `path` with what was written. False, with Error(), when
   // anything went wrong since Open: the part file is then gone and `path`
-  // untouched. Nothing is open afterwards, either way.
+  // untouched. Nothing is open afterwards, either way. Done, it removes the
+  // stale part files of `path`: plain files named as this writer names them,
+  // never a link nor any other name.
   bool Commit();
+  // Commit for a path no file or link may hold yet: false, with Error(),
+  // when one does, which stays as it was.
+  bool CommitNew();
   // Removes the part file, keeping `path` as it was.
   void Abandon();
 
@@ -42,6 +49,9 @@ class ReplacingFile {
 
  private:
   bool Flush();
+  // Commit's work; `replace`: whether a file at the path may be replaced.
+  bool Finish(bool replace);
+  void RemoveStaleParts() const;
   // Fails the file for good; the first reason given is the one kept.
   void Fail(const std::string& reason);
   void FailCall(const char* what, const std::string& file);

@@ -22,6 +22,17 @@ constexpr DWORD kWorldFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 std::string ErrorName(HRESULT result) { return DXGetErrorString8(result); }
 
+// What the system said of the last call that failed, on one line.
+std::string LastErrorText() {
+  char text[1024];
+  if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0, text,
+                      sizeof text, nullptr))
+    return "none";
+  std::string line = text;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
 void LogCreateFailure(HRESULT result) {
   LOG_LINE(MSG_FATAL, "Unable to create 3D Device");
   LOG_LINE(MSG_FATAL, "Are you trying to create an unsupported mode ?");
@@ -568,8 +579,12 @@ void Dx8Graphics::SaveScreenshot() {
       saved = half;
     }
   }
+  SetLastError(0);
   result = D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, saved, nullptr, nullptr);
-  if (FAILED(result)) LOG_LINE(MSG_WARNING, "Unable to save screenshot " + path + " : DX Error: " + ErrorName(result));
+  if (FAILED(result)) {
+    LOG_LINE(MSG_WARNING, "Unable to save screenshot " + path + " : DX Error: " + ErrorName(result));
+    LOG_LINE(MSG_WARNING, "The system's answer: " + LastErrorText());
+  }
   if (half) half->Release();
   backBuffer->Release();
   screenshotName_.clear();

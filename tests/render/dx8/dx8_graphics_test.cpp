@@ -6,9 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/files/resman.h"
+#include "full_disk.h"
 #include "image_identify.h"
+#include "log_capture.h"
 #include "render/device/image.h"
 #include "render/graphics_fixture.h"
 #include "render/image_files.h"
@@ -152,12 +157,40 @@ TEST_F(Dx8GraphicsTest, ScreenshotIsABitmapOutsideToolsRead) {
   }
 }
 
-TEST_F(Dx8GraphicsTest, FailedScreenshotSaveIsLogged) {
-  LogCapture log;
-  graphics_->RequestScreenshot(image_files::Folder("missing") + "no/such/folder/shot", false);
-  graphics_->EndScene();
-  EXPECT_TRUE(LogCapture::Has("Unable to save screenshot "));
-  EXPECT_TRUE(graphics_->GetPendingScreenshot().empty());
+// A screenshot that cannot be saved says so, and the system's reason on the
+// line after: no folder to put it in, or a disk that takes only part of it.
+TEST_F(Dx8GraphicsTest, FailedScreenshotSaveIsLoggedWithTheSystemsReason) {
+  const std::string folder = image_files::Folder("unsaved");
+  const struct {
+    std::string name;
+    size_t limit;      // of the file's size; 0: none
+    const char* call;  // what failed on the part file
+    const char* why;
+  } cases[] = {
+      {folder + "no/such/folder/shot", 0, "cannot create", "No such file or directory"},
+      {folder + "cut", 1000, "cannot write all of", "1000 of 65536 bytes taken"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.limit) limit.emplace(c.limit);
+      graphics_->RequestScreenshot(c.name, false);
+      graphics_->EndScene();
+    }
+    const std::vector<std::string> warnings = LogCapture::At(MSG_WARNING);
+    ASSERT_EQ(warnings.size(), 2u) << log.Text();
+    EXPECT_NE(warnings[0].find(")> Unable to save screenshot " + c.name + ".bmp : DX Error: E_FAIL  [MSG_WARNING]\n"),
+              std::string::npos)
+        << warnings[0];
+    const std::string answer = ")> The system's answer: " + std::string(c.call) + " " + c.name + ".bmp.";
+    EXPECT_NE(warnings[1].find(answer), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[1].find(std::string(".part: ") + c.why + "  [MSG_WARNING]\n"), std::string::npos)
+        << warnings[1];
+    EXPECT_TRUE(graphics_->GetPendingScreenshot().empty());
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{}) << c.name;
+    ASSERT_TRUE(graphics_->BeginScene());
+  }
 }
 
 TEST_F(Dx8GraphicsTest, LostDeviceIsResetAndFramesResume) {

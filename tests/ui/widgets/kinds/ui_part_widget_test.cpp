@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/math/random.h"
+#include "core/script/script_helper.h"
 #include "log_capture.h"
 #include "read_file.h"
 #include "platform/d3d8/d3d8_testing.h"
@@ -407,6 +408,31 @@ TEST_F(UIPartWidgetTest, ScriptsReachTheScreenWidgetAndItsSystem) {
   part2d::Part2D copy;
   ASSERT_TRUE(copy.Load("copy.p2d"));
   EXPECT_EQ(copy.GroupC(), 2);
+}
+
+// The widget answers whether its effect was saved. A file that would not
+// load back as a particle file (here one past a data file's instructions)
+// is not saved, and the old file of that name stays as it was; nor is one
+// that no folder holds.
+TEST_F(UIPartWidgetTest, SavePartFileAnswersWhetherTheFileWasSaved) {
+  auto* widget = MakeParticleWidget<UIPart2DWidget>(nullptr, "sparks", "screen.p2d");
+  ASSERT_TRUE(widget->SavePartFile("copy.p2d"));
+  part2d::Part2D copy;
+  ASSERT_TRUE(copy.Load("copy.p2d"));
+  EXPECT_EQ(copy.GroupC(), 2);
+  WriteText("old.p2d", kScreenEffect);
+  {
+    LogCapture log;
+    const int budget = script::DataFileLimits::instructions;
+    script::DataFileLimits::instructions = 1;
+    const bool saved = widget->SavePartFile("old.p2d");
+    script::DataFileLimits::instructions = budget;
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(log.Has("WriteLua file old.p2d left as it was: what was written would not load back (Script stopped: "))
+        << log.Text();
+  }
+  EXPECT_EQ(ReadFile("old.p2d"), kScreenEffect);
+  EXPECT_FALSE(widget->SavePartFile("no/such/folder/copy.p2d"));
 }
 
 // The whole path on the real renderer: a panel's two effects, generated
