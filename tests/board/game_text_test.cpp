@@ -49,28 +49,58 @@ TEST_F(GameTextTest, EveryHintPowerHelpAndTreasureTextIsInEnglish) {
 }
 
 // A hint that waits for a click to go on says what closes it: the map's and
-// the race's hints close on any press, anywhere; the board's on a left click
-// on the board, not on its HUD.
+// the race's hints close on any press, anywhere; the tutorial's hints over
+// an area (QORAreaHintStep) on any click, left or right, anywhere on the
+// board; the board's other hints on a left click on the board, not on its
+// HUD.
 TEST_F(GameTextTest, EveryHintThatWaitsForAClickSaysWhatClosesIt) {
   lang::GetStrMan().LoadLangBin(std::string(VANTOR_SOURCE_DIR) + "/data/lang/english.lang");
   const std::set<int32_t> closedByAnyPress = {kHintFirstTemple, kHintFirstRoom, kHintFirstRace, kHintFirstScarabTips,
                                               kHintHardLevel};
+  const std::set<int32_t> closedByAnyClickOnTheBoard = {kHintClick3, kHintRightClick2};
+  const char* const kAnyPress = "Click anywhere to go on.";
+  const char* const kAnyClickOnTheBoard = "Click anywhere on the board to go on.";
+  const char* const kClickOnTheBoard = "Click on the board to go on.";
   QORGameHelp help;
   int waiting = 0;
   for (int32_t id = QORGameHelp::kFirstId; id <= QORGameHelp::kLastId; ++id) {
     const std::string key = help.GetHintTextId(id);
     const std::string text = lang::WideToUTF8(lang::GetStrMan().Lookup(key));
     const bool anyPress = closedByAnyPress.count(id) > 0;
-    const bool onBoard = text.find("Click on the board to go on.") != std::string::npos;
+    const bool anyClickOnTheBoard = closedByAnyClickOnTheBoard.count(id) > 0;
+    const bool says[] = {text.find(kAnyPress) != std::string::npos,
+                         text.find(kAnyClickOnTheBoard) != std::string::npos,
+                         text.find(kClickOnTheBoard) != std::string::npos};
     const bool anywhere = text.find("anywhere") != std::string::npos;
-    if (anyPress) {
-      EXPECT_NE(text.find("Click anywhere to go on."), std::string::npos) << key << ": " << text;
-    }
-    EXPECT_FALSE(anywhere && !anyPress) << key << " closes only on a click on the board: " << text;
-    EXPECT_FALSE(onBoard && anyPress) << key << " closes on any press: " << text;
-    waiting += onBoard || anyPress ? 1 : 0;
+    EXPECT_EQ(says[0], anyPress) << key << ": " << text;
+    EXPECT_EQ(says[1], anyClickOnTheBoard) << key << ": " << text;
+    EXPECT_FALSE(says[2] && (anyPress || anyClickOnTheBoard)) << key << ": " << text;
+    EXPECT_FALSE(anywhere && !anyPress && !anyClickOnTheBoard) << key << " closes only on a left click: " << text;
+    waiting += says[0] || says[1] || says[2] ? 1 : 0;
   }
   EXPECT_EQ(waiting, 32);
+}
+
+// Where the explorer walks, in every hint that speaks of it: on gold floor
+// and bare stone (QORPathFind), never on gold floor only.
+TEST_F(GameTextTest, EveryHintThatSaysWhereTheExplorerWalksNamesGoldFloorAndBareStone) {
+  lang::GetStrMan().LoadLangBin(std::string(VANTOR_SOURCE_DIR) + "/data/lang/english.lang");
+  const std::set<int32_t> sayWhereHeWalks = {kHintClick3, kHintExit, kHintRightClick2, kHintFirstTreasure};
+  QORGameHelp help;
+  for (int32_t id = QORGameHelp::kFirstId; id <= QORGameHelp::kLastId; ++id) {
+    const std::string key = help.GetHintTextId(id);
+    const std::string text = lang::WideToUTF8(lang::GetStrMan().Lookup(key));
+    const bool walksOn = text.find("walks on") != std::string::npos;
+    const bool both = text.find("gold floor and bare stone") != std::string::npos;
+    if (sayWhereHeWalks.count(id)) {
+      EXPECT_TRUE(both) << key << ": " << text;
+    }
+    if (walksOn) {
+      EXPECT_TRUE(both) << key << " says he walks on something else: " << text;
+    }
+    for (const char* only : {"gold floor only", "only gold", "only on gold", "nothing else but"})
+      EXPECT_EQ(text.find(only), std::string::npos) << key << ": " << text;
+  }
 }
 
 TEST_F(GameTextTest, TheWriterKeepsTextsWholeAndRefusesABadSource) {

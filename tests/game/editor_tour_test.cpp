@@ -15,6 +15,7 @@
 #include "render/fonts/font.h"
 #include "render/fonts/font_manager.h"
 #include "temp_folder.h"
+#include "ui/text_fit.h"
 #include "ui/widgets/kinds/ui_check_box.h"
 #include "ui/widgets/kinds/ui_drop_down.h"
 #include "ui/widgets/ui_text.h"
@@ -134,11 +135,9 @@ void HeldDrag(QORGameState& game, well::Cell first, well::Cell last, float cells
   }
 }
 
-// The editor as its panels set it up: the held button repeats the press, so
-// that a drag with the floor tool paints every cell it crosses, and no cell
-// beside the way, however far the pointer goes between two frames; a new
-// Every text of the editor's main panel and tool panels stands on one line
-// inside its own box: a longer one runs over onto the line below.
+// Every text of the editor's main panel and tool panels stands, as drawn, on
+// one line inside its own box, clear of the others: a longer one wraps onto
+// a line below its box, into the next text.
 TEST_F(TourTest, EveryTextOfTheEditorsPanelsFitsItsBoxOnOneLine) {
   Lua("dofile('scripts/console.lua')");
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
@@ -148,25 +147,16 @@ TEST_F(TourTest, EveryTextOfTheEditorsPanelsFitsItsBoxOnOneLine) {
     const std::string name = index == 1 ? "editor" : "editor_" + std::to_string(index);
     ui::UIWidget* panel = GetUIMan()->GetPanel(name);
     ASSERT_NE(panel, nullptr) << name;
-    panel->WalkForward([&](ui::UIWidget* widget) {
-      if (widget->GetText().empty()) return false;
-      Font* font = GetFontManager()->Find(widget->GetFont());
-      EXPECT_NE(font, nullptr) << name << "/" << widget->GetName();
-      if (!font) return false;
-      ++texts;
-      math::Vec2 at = widget->GetPosition(), inked;
-      font->GetTextRect(widget->GetText(), {10.0f, 10.0f}, at, inked, ui::UIText::kNoJustification);
-      const math::Vec2 room = widget->GetSize() - widget->GetTextBlock().border * 2.0f;
-      EXPECT_LE(inked.x, room.x) << name << "/" << widget->GetName() << ": " << widget->GetText();
-      EXPECT_LE(inked.y, widget->GetSize().y) << name << "/" << widget->GetName() << ": " << widget->GetText();
-      return false;
-    });
+    texts += ui_testing::ExpectTextsWholeInTheirBoxes(panel, name, true);
   }
   EXPECT_GE(texts, 30);
   Lua("EditorBack()");
   Settle();
 }
 
+// The editor as its panels set it up: the held button repeats the press, so
+// that a drag with the floor tool paints every cell it crosses, and no cell
+// beside the way, however far the pointer goes between two frames; a new
 // press starts a stroke of its own.
 TEST_F(TourTest, TheEditorsDragPaintsEveryCellItCrosses) {
   Lua("dofile('scripts/console.lua')");

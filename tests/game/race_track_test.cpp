@@ -4,8 +4,9 @@
 // ring, as seen a little late. Every line round the ring takes the course's
 // milestones, the player starts in front, a player who sprints on the
 // straights places, a press held on the scarab itself steers nowhere, the
-// walls hold every racer on the longest frames, and at 60 frames a second
-// the races run as they always have.
+// walls hold every racer on the longest frames, at 60 frames a second the
+// races run as they always have, and at 30 to 144 frames a second every
+// racer covers the same ground.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -346,6 +347,37 @@ TEST_F(RaceTrackTest, AtSixtyFramesASecondEachSeedsRaceRunsAsItAlwaysHas) {
     for (size_t i = 0; i < progress.size(); ++i) EXPECT_NEAR(progress[i], race.progress[i], 1e-3f) << "racer " << i;
     EXPECT_EQ(race_->GetPlace(), race.place);
     EXPECT_NEAR(time, race.time, 1e-4f);
+  }
+}
+
+// On any screen the racers fly alike: at 30, 60, 120 and 144 frames a
+// second, frames shorter than the longest step included, each racer comes
+// as far round the course in the first ten seconds, the player aiming
+// ahead along the yard's wall and sprinting down the straights.
+TEST_F(RaceTrackTest, AtThirtyToAHundredAndFortyFourFramesASecondEveryRacerCoversTheSameGround) {
+  constexpr float kSeconds = 10.0f;
+  const float rates[] = {60.0f, 30.0f, 120.0f, 144.0f};
+  LoadRace(1);
+  const RingLine inside = Inside(0.15f);
+  std::vector<float> atSixty;
+  for (const float rate : rates) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(rate)) + " frames a second");
+    LoadRace(2);
+    const float frame = 1.0f / rate;
+    Driver driver(*race_, inside, 0.2f, true, frame);
+    for (int i = 0; i < static_cast<int>(std::lround(kSeconds * rate)); ++i) {
+      driver.Frame();
+      race_->Tick(frame);
+    }
+    std::vector<float> progress;
+    for (const QORRaceScarab* racer : race_->GetRacers()) progress.push_back(racer->GetProgress());
+    if (atSixty.empty()) {
+      atSixty = progress;
+      for (float p : progress) ASSERT_GT(p, 20.0f) << "every racer is well on its way";
+      continue;
+    }
+    for (size_t i = 0; i < progress.size(); ++i)
+      EXPECT_NEAR(progress[i], atSixty[i], 0.01f * atSixty[i]) << "racer " << i;
   }
 }
 

@@ -2,6 +2,7 @@
 // make them, met as a player meets them.
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "game/tour_fixture.h"
@@ -338,6 +339,58 @@ TEST_F(RoomRulesTest, TheFirstRoomsFloorAndExitHintsSayAClickOnTheBoardClosesThe
   std::sort(met.begin(), met.end());
   EXPECT_EQ(met, (std::vector<std::string>{"HINT_EXIT", "HINT_FIRST_2_CLICK_TILE", "HINT_FIRST_3_CLICK_TILE"}));
   ExpectCleanLog("first room's hints");
+}
+
+// The tutorial's hints over an area, the one after the first swap and the
+// one after the first right click: each box says that a click anywhere on
+// the board goes on, and so it is: a click on the HUD's power button leaves
+// it open, a right click on the board far from the box closes it.
+TEST_F(RoomRulesTest, TheTutorialsAreaHintsSayAClickAnywhereOnTheBoardClosesThem) {
+  LogCapture log;
+  Lua("SetupLanguage('english')");
+  Lua("SetHintEnabled(true)");
+  const auto rightClickCell = [this](int32_t x, int32_t y) {
+    ClickAt(game_->GetBoard()->CellToScreen(x, y) + math::Vec2(0.02f, 0.03f), 1);
+  };
+  const struct {
+    int room;
+    const char* hint;
+    std::function<void()> leadIn;
+  } steps[] = {
+      {0, "HINT_CLICK_3",
+       [&] {
+         ClickCell(31, 31);
+         Tick(0.2f);
+         ClickCell(32, 31);
+       }},
+      {1, "HINT_RIGHT_CLICK_2", [&] { rightClickCell(23, 44); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.hint);
+    Lua("GetRMS():SetOpen(" + std::to_string(step.room) + ", 1)");
+    Lua("PlayRoom(" + std::to_string(step.room) + ")");
+    Settle();
+    ASSERT_EQ(CurrentState(), "game");
+    ASSERT_NE(game_->GetBoard()->GetHandHold(), nullptr);
+    Tick(2.0f);
+    step.leadIn();
+    for (int frame = 0; frame < 200 && ShownHint() != step.hint; ++frame) Tick(0.05f);
+    ASSERT_EQ(ShownHint(), step.hint);
+    const std::string text = lang::WideToUTF8(lang::GetStrMan().Lookup(step.hint));
+    EXPECT_NE(text.find("Click anywhere on the board to go on."), std::string::npos) << text;
+    const ui::UIWidget* powerButton = Widget("GameScreen", "Special_1");
+    ASSERT_NE(powerButton, nullptr);
+    Tick(1.1f);
+    ClickAt(powerButton->GetPosition() + powerButton->GetSize() * 0.5f);
+    Tick(0.5f);
+    EXPECT_EQ(ShownHint(), step.hint) << "closes on a click on the HUD";
+    ClickAt(math::Vec2(0.2f, 0.15f), 1);
+    Tick(1.0f);
+    EXPECT_NE(ShownHint(), step.hint) << "stays open after a right click on the board";
+    Lua("LeaveRoom()");
+    Settle();
+  }
+  ExpectCleanLog("tutorial's area hints");
 }
 
 // Each hint of the first room's tutorial shows once the pause before it has

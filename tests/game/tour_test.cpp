@@ -198,7 +198,7 @@ TEST_F(TourTest, EachStepOfTheSecondRoomsTutorialEndsAsItsTextSays) {
     Press ends;
   } steps[] = {
       {"HINT_RIGHT_CLICK_1", "Right-click this treasure", {{kOnStone, kLeft}, {kElsewhere, kRight}}, {kOnStone, kRight}},
-      {"HINT_RIGHT_CLICK_2", "Click on the board", {}, {kElsewhere, kRight}},
+      {"HINT_RIGHT_CLICK_2", "Click anywhere on the board", {}, {kElsewhere, kRight}},
       {"HINT_MAP_1", "Click inside the framed part of the map", {{kMapLeft, kLeft}, {kOnStone, kLeft}},
        {kInFrame, kLeft}},
       {"HINT_MAP_2", "Click inside the framed part of the map", {{kOnStone, kLeft}, {kMapLeft, kLeft}},

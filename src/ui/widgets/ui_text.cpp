@@ -143,14 +143,27 @@ void UIText::Measure(const std::u16string& text, const math::Vec2& box, uint32_t
 
 bool UIText::IsEditBox() const { return GetUIMan()->GetEditTextBox() == this; }
 
-bool UIText::Render() {
-  if (!font_) return false;
+math::Vec2 UIText::DrawPosition() const { return {boxPosition_.x + border.x, boxPosition_.y + border.y}; }
+
+math::Vec2 UIText::DrawBox() const { return {innerSize_.x - border.x, innerSize_.y}; }
+
+uint32_t UIText::DrawFlags() const {
   uint32_t flags = JustificationFlags();
   // Long blocks of centred text read better from the left when asked.
   if (UIManager::IsForceLeftAlign() && tall_) flags &= ~static_cast<uint32_t>(Font::kCentre | Font::kRight);
+  return flags;
+}
+
+void UIText::GetDrawnRect(math::Vec2& corner, math::Vec2& size) const {
+  corner = DrawPosition();
+  size = {0, 0};
+  if (font_ && !displayed_.empty()) font_->GetTextRectW(displayed_, DrawBox(), corner, size, DrawFlags());
+}
+
+bool UIText::Render() {
+  if (!font_) return false;
   if (!displayed_.empty()) {
-    font_->DrawTextW(displayed_, {boxPosition_.x + border.x, boxPosition_.y + border.y},
-                     {innerSize_.x - border.x, innerSize_.y}, flags, colour, 0);
+    font_->DrawTextW(displayed_, DrawPosition(), DrawBox(), DrawFlags(), colour, 0);
     font_->Flush();
   }
   if (editable && IsEditBox()) {

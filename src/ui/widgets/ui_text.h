@@ -64,6 +64,10 @@ class UIText {
   std::string GetFontName() const;
 
   bool Render();
+  // The inked rectangle of the displayed text as Render lays it out (its
+  // box, justification and wrapping): top-left corner and size on the
+  // screen; a zero size without text or font.
+  void GetDrawnRect(math::Vec2& corner, math::Vec2& size) const;
   bool ContainsPoint(const math::Vec2& point) const;
   // 1-based: callers put the caret at the result - 1, before the character
   // under the point. Only x counts.
@@ -109,6 +113,10 @@ class UIText {
  private:
   // The caret and selection end clamped to 0 .. length, in order.
   void ClampedRange(size_t& from, size_t& to) const;
+  // Where Render draws the text, the box it wraps in and the font's flags.
+  math::Vec2 DrawPosition() const;
+  math::Vec2 DrawBox() const;
+  uint32_t DrawFlags() const;
   // Size and top-left corner of the text as the font lays it out in `box`.
   void Measure(const std::u16string& text, const math::Vec2& box, uint32_t flags, math::Vec2& corner,
                math::Vec2& size) const;

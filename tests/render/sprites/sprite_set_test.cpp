@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/warning_budget.h"
 #include "render/device/image.h"
 #include "render/sprite_test_support.h"
 
@@ -181,6 +182,30 @@ TEST_F(SpriteSetFileTest, EntriesLoadAndMissingImagesAreListedAfterTheFile) {
   EXPECT_TRUE(LogCapture::At(MSG_ERROR).size() + LogCapture::At(MSG_WARNING).size() >= 2u)
       << "the image loader reports each missing file while the file is read";
   EXPECT_EQ(LogCapture::At(MSG_INIT).size(), 1u);  // the script loaded
+}
+
+// A file of many sprites whose images are missing names the first few in
+// "Missing Sprite" lines, then counts the rest in one line.
+TEST_F(SpriteSetFileTest, ManyMissingImagesAreNamedAFewTimesThenCounted) {
+  testsupport::ScratchDir data(true);
+  constexpr int kEntries = WarningBudget::kLinesPerKind * 4;
+  std::string file = "Sprites = {\n";
+  for (int i = 0; i < kEntries; ++i) {
+    const std::string n = std::to_string(i);
+    file += "  { Name = 'lost_" + n + "', ImageFile = 'lost_" + n + ".png', SpriteC = 1 },\n";
+  }
+  const std::string path = scratch_.Write("many.lua", file + "}\n");
+  LogCapture log;
+  ui::GetSpriteSet()->Load(path);
+  std::vector<std::string> named;
+  for (const std::string& line : LogCapture::At(MSG_COMMENT))
+    if (line.find("Missing Sprite") != std::string::npos) named.push_back(MessageOf(line));
+  ASSERT_EQ(named.size(), static_cast<size_t>(WarningBudget::kLinesPerKind)) << log.Text();
+  EXPECT_EQ(named.front(), "Missing Sprite lost_0 : lost_0.png  [MSG_COMMENT]\n");
+  EXPECT_TRUE(log.Has("... and " + std::to_string(kEntries - WarningBudget::kLinesPerKind) +
+                      " more missing sprites in " + path))
+      << log.Text();
+  EXPECT_TRUE(ui::GetSpriteSet()->Entries().empty());
 }
 
 // A sprite whose image lies outside the game's data is refused, in one line.
