@@ -107,12 +107,14 @@ TEST_F(MovieLogTest, AMoviesTraceAndCommandStayOnTheirLines) {
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
 }
 
-// A looping movie of one frame whose every frame removes what is not there:
-// each removal an error line of the player, a thousand a frame.
+// A looping movie of one frame whose every frame removes what is not there,
+// each removal an error line of the player, a thousand a frame, then traces:
+// the player's places are heard apart, so its errors never hide its trace.
 TEST_F(MovieLogTest, AMovieThatLogsEveryFrameAddsAFewLinesAMinute) {
   MovieBytes movie;
   for (int depth = 1; depth <= 1000; ++depth)
     movie.Tag(28, {static_cast<uint8_t>(depth), static_cast<uint8_t>(depth >> 8)});  // RemoveObject2
+  movie.Tag(12, TraceAndCommand("tick", "tock"));
   movie.Save("empty_removals.swf");
   uint32_t now = 5000;
   platform::testing::SetMilliseconds(now);
@@ -130,9 +132,13 @@ TEST_F(MovieLogTest, AMovieThatLogsEveryFrameAddsAFewLinesAMinute) {
   const std::string text = LogCapture::Text();
   EXPECT_TRUE(LogCapture::Has("no characters in display list")) << text.substr(0, 2000);
   EXPECT_TRUE(LogCapture::Has("more like this")) << text.substr(0, 2000);
-  // 7.2 million removals: a few dozen lines.
-  EXPECT_LT(LogCapture::Lines().size(), 100u) << text.substr(0, 4000);
-  EXPECT_LT(text.size() - bytesAfterAMinute, 8u * 1024) << text.substr(bytesAfterAMinute, 4000);
+  size_t ticks = 0;
+  for (const std::string& line : LogCapture::Lines()) ticks += line.find("> tick  [MSG_COMMENT]") != std::string::npos;
+  EXPECT_GE(ticks, Log::kLinesPerPlace) << text.substr(0, 2000);
+  // 7.2 million removals and 28,800 lines of the script (the trace and the
+  // command's three): a few dozen lines of each place a minute.
+  EXPECT_LT(LogCapture::Lines().size(), 250u) << text.substr(0, 4000);
+  EXPECT_LT(text.size() - bytesAfterAMinute, 16u * 1024) << text.substr(bytesAfterAMinute, 4000);
 }
 
 }  // namespace
