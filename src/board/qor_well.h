@@ -58,7 +58,7 @@ class QORWell : public QORBoardView {
   static constexpr float kMinTimeLimit = 72.0f;
   // A level file's header may not ask for more cells a side.
   static constexpr int32_t kMaxLevelSide = 256;
-  // The editor's board and the largest area a saved level keeps.
+  // The editor's board.
   static constexpr int32_t kEditorSide = 60;
   // The most barriers a saved level keeps, their tables costing a load the
   // most: with this many, no two ends alike, and a whole 60 x 60 area of
@@ -89,7 +89,9 @@ class QORWell : public QORBoardView {
   // Both also note a bottle that lands on the grid, for the feeding.
   void PutBlock(well::Block* block, int32_t x, int32_t y) override;
   void OnBlockMoved(well::Block* block, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY) override;
-  // Works out the size to keep, then writes the board file.
+  // Works out the size to keep, the used area from the first cell on,
+  // then writes the board file. Refused, with a line and the old file left,
+  // when the loader would leave part of the board out.
   bool Save(const std::string& fileName) override;
   void OnLevelStart() override;
   void Draw() override;

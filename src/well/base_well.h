@@ -71,7 +71,7 @@ class BaseWell {
   virtual Block* CreateBlock(const std::string& typeName, const std::string& colorName, int32_t x, int32_t y,
                              int32_t width, int32_t height) = 0;
   // Writes the board file whole, or leaves the old one as it was and
-  // answers false.
+  // answers false: so too a board of more decorations than a load keeps.
   virtual bool Save(const std::string& fileName);
   virtual void OnLevelStart() {}
   // The end screen, when there is one.

@@ -101,6 +101,13 @@ void BaseWell::LoadInfo(LuaPlus::LuaState* state) {
 // WriteLua replaces the old file only once all of the board is written: a
 // save that fails leaves the old file as it was.
 bool BaseWell::Save(const std::string& fileName) {
+  // Refused before the file is opened: a reload would leave the last out.
+  if (decorations_.size() > kMaxDecorations) {
+    LOG_LINE(MSG_ERROR, "Well file " + fileName + " not saved: its " + std::to_string(decorations_.size()) +
+                            " decorations are more than the " + std::to_string(kMaxDecorations) +
+                            " a board shows; the file is left as it was");
+    return false;
+  }
   WriteLua writer;
   if (!writer.Open(fileName)) return false;
   BeforeSave(writer);

@@ -272,6 +272,31 @@ TEST_F(BoardFileTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
   EXPECT_EQ(FilesIn(scratch_.Path("")), std::vector<std::string>{"board.lua"});
 }
 
+// A board keeps in its file as many decorations as a load takes back, all of
+// them; one more is refused with one line, and the file saved before is left
+// as it was.
+TEST_F(BoardFileTest, ABoardOfMoreDecorationsThanALoadKeepsIsNotSaved) {
+  StubWell board;
+  Make(board);
+  for (size_t i = 0; i < well::BaseWell::kMaxDecorations; ++i)
+    board.AddDecoration("sun.png", static_cast<int32_t>(i % 3), 0, 0, 0, {0.0f, 0.0f}, 0, 0);
+  const std::string path = scratch_.Path("board.lua");
+  ASSERT_TRUE(board.Save(path));
+  StubWell loaded;
+  Make(loaded);
+  ASSERT_TRUE(loaded.Load(path, 0.0f));
+  EXPECT_EQ(loaded.GetDecorations().size(), well::BaseWell::kMaxDecorations);
+
+  const std::string saved = ReadFile(path);
+  board.AddDecoration("moon.png", 1, 1, 0, 0, {0.0f, 0.0f}, 0, 0);
+  LogCapture log;
+  EXPECT_FALSE(board.Save(path));
+  EXPECT_TRUE(log.Has("Well file " + path + " not saved: its 1025 decorations are more than the 1024 a board "
+                      "shows; the file is left as it was  [MSG_ERROR]"))
+      << log.Text();
+  EXPECT_EQ(ReadFile(path), saved);
+}
+
 // A save writes through no name it did not make: a link to a file outside,
 // left where an earlier save put its part file or in the board's own place,
 // leads nowhere. The part file is made under a fresh name; the save, whole
