@@ -261,6 +261,62 @@ TEST_F(EditorTest, PlayingAndGoingBackGivesBackTheLayoutByteForByte) {
   EXPECT_FALSE(editor_->HasGravity());
 }
 
+// A back decoration on bare floor is drawn over the floor in play as in the
+// editor: the paving play lays on bare floor lies under it.
+TEST_F(EditorTest, ABackDecorationOnBareFloorShowsInPlayAsInTheEditor) {
+  PaintSand(2, 2, 2, 2);
+  PaintSand(8, 8, 8, 8);
+  Lua("Room:SetEditorCurrentBlock('qor_entrance')");
+  Click(kLeft, At(2, 2));
+  Lua("Room:SetEditorCurrentBlock('qor_exit')");
+  Click(kLeft, At(8, 8));
+  // Bare floor under the whole decoration, as a level file gives it.
+  for (int32_t x = 4; x <= 7; ++x) {
+    for (int32_t y = 4; y <= 7; ++y) {
+      QORTile* bare = editor_->GetTile(x, y);
+      bare->type = kTileBare;
+      editor_->RefreshTile(*bare);
+    }
+  }
+  Dx8Graphics* graphics = GetDx8Graphics();
+  auto drawn = [&]() {
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    editor_->SetScroll(math::Vec2(0.0f, 0.0f));
+    graphics->Clear(0xFF000000u, 1, 0, 1, 0, 0);
+    EXPECT_TRUE(graphics->BeginScene());
+    graphics->SetDefaultRenderStates();
+    editor_->DrawBackground();
+    EXPECT_TRUE(platform::testing::ReadBackFrame(graphics->GetDevice(), pixels, w, h));
+    graphics->EndScene();
+    return pixels;
+  };
+  const std::vector<uint32_t> floor = drawn();
+  editor_->AddDecoration("deco_vase", 5, 5, 1, 1, math::Vec2(), 0, 0);
+  ASSERT_LT(editor_->GetDecorations().front()->GetLayer(), well::Decoration::kFrontLayer);
+  const std::vector<uint32_t> edited = drawn();
+  Lua("Room:SetEditorCurrentMode('PLAY_arcade')");
+  ASSERT_EQ(editor_->GetEditMode(), QOREditorWell::kPlay);
+  ASSERT_EQ(editor_->GetTile(5, 5)->type, kTileBare);
+  const std::vector<uint32_t> played = drawn();
+  ASSERT_EQ(edited.size(), floor.size());
+  ASSERT_EQ(played.size(), floor.size());
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>(a >> shift & 0xFFu) - static_cast<int>(b >> shift & 0xFFu)) > 8) return false;
+    return true;
+  };
+  // The decoration's pixels: those it changes in the editor.
+  int decoration = 0, same = 0;
+  for (size_t i = 0; i < floor.size(); ++i) {
+    if (near(edited[i], floor[i])) continue;
+    ++decoration;
+    same += near(played[i], edited[i]);
+  }
+  ASSERT_GT(decoration, 100);
+  EXPECT_GT(same, decoration * 9 / 10) << same << " of " << decoration;
+}
+
 // A switch to play whose layout cannot be written keeps the layout and the
 // edit mode, and says so where the designer looks: the mode list shows the
 // edit mode again and the main panel a line, which a switch that goes
