@@ -86,6 +86,8 @@ class QORWell : public QORBoardView {
   void ReservedHook(int32_t, int32_t) override {}
   well::Block* CreateBlock(const std::string& typeName, const std::string& colorName, int32_t x, int32_t y,
                            int32_t width, int32_t height) override;
+  // A name of no type makes a token.
+  bool KnowsBlockType(const std::string& name) override;
   // Both also note a bottle that lands on the grid, for the feeding.
   void PutBlock(well::Block* block, int32_t x, int32_t y) override;
   void OnBlockMoved(well::Block* block, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY) override;

@@ -98,6 +98,9 @@ class BaseWell {
   virtual WellSFX* GetEffects() { return effects_; }
   virtual bool IsEditorWell() { return false; }
   virtual bool SkipDecorationsOnLoad() { return false; }
+  // A board file's block type the board has a kind of block for; a load
+  // counts the others in one warning line.
+  virtual bool KnowsBlockType(const std::string&) { return true; }
   virtual bool IsEditing() { return false; }
   virtual void AddScore(int32_t points);
   virtual const std::string& GetName() { return name_; }

@@ -91,14 +91,16 @@ TEST_F(BoardFileTest, FieldsOutOfShapeReadAsTheirDefaults) {
   EXPECT_EQ(green->GetColor(), well::kColorGreen);
   EXPECT_EQ(green->GetWidth(), 0);  // no Width or Height: 0 reaches CreateBlock
   EXPECT_EQ(board.GetBlock(0, 1)->GetColor(), well::kColorRed);
-  EXPECT_EQ(board.GetBlock(0, 0), nullptr);  // CreateBlock refused it
+  EXPECT_EQ(board.GetBlock(0, 0), nullptr);  // CreateBlock refused it, which one line says
   // X of -1 lies off the board: the block is never made, and one line says
   // so; as for the two decorations whose images lie outside the game's data.
   EXPECT_TRUE(board.GetGraveyard().empty());
+  EXPECT_TRUE(log.Has("holds blocks the board did not make (over another block, or of no kind it has); left out: 1"))
+      << log.Text();
   EXPECT_TRUE(log.Has("places blocks outside its 3 x 2 board; left out: 1")) << log.Text();
   EXPECT_TRUE(log.Has("Refused the file name /tmp/outside.png")) << log.Text();
   EXPECT_TRUE(log.Has("Refused the file name ../outside.png")) << log.Text();
-  EXPECT_EQ(log.At(MSG_WARNING).size(), 3u);
+  EXPECT_EQ(log.At(MSG_WARNING).size(), 4u);
 
   const std::vector<well::Decoration*>& decorations = board.GetDecorations();
   ASSERT_EQ(decorations.size(), 3u);

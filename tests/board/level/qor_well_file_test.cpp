@@ -305,6 +305,37 @@ TEST_F(GameBoardFileTest, WhatAFileCannotPlaceIsLeftOutWithOneLineEachKind) {
   EXPECT_EQ(board.GetTile(3, 0)->type, kTileSand);
 }
 
+// The game's own board: blocks of a name of no type are made tokens, and
+// blocks on a cell already taken are left out, each kind counted in one
+// warning line however many there are; the named kinds load without a word.
+TEST_F(GameBoardFileTest, BlocksOfNoKnownTypeAndBlocksOverOthersAreCountedInOneLineEach) {
+  constexpr int kEach = 20000;
+  std::ostringstream text;
+  text << "QOR = { Width = 200, Height = 200 }\nBlocks = {\n";
+  for (int i = 0; i < kEach; ++i)
+    text << "{ Type = 'no_such_kind', X = " << i % 200 << ", Y = " << i / 200 << " },\n";
+  for (int i = 0; i < kEach; ++i) text << "{ Type = 'qor_rock', X = 0, Y = 0 },\n";
+  text << "{ Type = 'qor_rock', X = 5, Y = 150 }, { Type = 'qor_milestone[3]', X = 8, Y = 150 },\n"
+          "{ Type = 'QOR_Exit', X = 12, Y = 150 } }\n";
+  const std::string path = scratch_.Write("level/unknown.lua", text.str());
+  LogCapture log;
+  QORWell board(nullptr);
+  ASSERT_TRUE(board.LoadLevel(path));
+  const std::vector<std::string> warnings = log.At(MSG_WARNING);
+  ASSERT_EQ(warnings.size(), 2u) << log.Text().substr(0, 4000);
+  EXPECT_NE(warnings[0].find(path + " holds blocks of no known type; made the board's plain block: 20000"),
+            std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[1].find(path + " holds blocks the board did not make (over another block, or of no kind it "
+                                    "has); left out: 20000"),
+            std::string::npos)
+      << warnings[1];
+  ASSERT_NE(board.GetBlock(199, 99), nullptr);
+  EXPECT_EQ(board.GetBlock(199, 99)->GetTypeName(), "qor_block");
+  ASSERT_NE(board.GetBlock(12, 150), nullptr);
+  EXPECT_EQ(board.GetBlock(12, 150)->GetTypeName(), "qor_exit");
+}
+
 // A room of 200,000 decorations loads within seconds: the first a board can
 // show are kept, highest layer first and equal layers in the file's order,
 // and the rest are left out with one warning line.
