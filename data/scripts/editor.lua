@@ -83,7 +83,7 @@ end
 -- A switch to play writes the layout first: when it cannot, the board
 -- stays in its mode, the list shows that mode again and the main panel says
 -- so until a switch goes through, as it does for a failed save.
-local PLAY_NOT_SAVED = "Level NOT saved for play!"
+local PLAY_NOT_SAVED = "NOT saved for play!"
 
 function EditorModeChosen()
 	local list = EditorWidget("editor", "ModeDrop", "GetDropDownByName")

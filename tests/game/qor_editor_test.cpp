@@ -349,7 +349,7 @@ TEST_F(EditorTest, AnUnwritableTemporaryLevelKeepsTheLayoutAndTheEditModeAndSays
   EXPECT_EQ(TileType(4, 4), kTileSand);
   EXPECT_EQ(state_->GetBoard()->GetBlockType(editor_->GetBlock(5, 5)), QORBlock::kRock);
   EXPECT_EQ(list->GetOriginalSelectedText(), "edit_normal");
-  EXPECT_EQ(status->GetText(), "Level NOT saved for play!");
+  EXPECT_EQ(status->GetText(), "NOT saved for play!");
   EXPECT_GT(PixelsOfShownText(main, status), kLeastTextPixels);
 
   std::filesystem::remove(TemporaryLevel());
