@@ -10,6 +10,7 @@
 #include "well/decoration.h"
 #include "core/log.h"
 #include "core/warning_budget.h"
+#include "core/script/run_log.h"
 #include "core/script/script_helper.h"
 #include "core/script/table_entries.h"
 #include "core/script/lua_writer.h"
@@ -113,11 +114,18 @@ void BaseWell::LoadInfo(LuaPlus::LuaState* state) {
 // WriteLua replaces the old file only once all of the board is written: a
 // save that fails leaves the old file as it was.
 bool BaseWell::Save(const std::string& fileName) {
-  // Refused before the file is opened: a reload would leave the last out.
+  // Refused before the file is opened: a reload would leave some out.
   if (decorations_.size() > kMaxDecorations) {
     LOG_LINE(MSG_ERROR, "Well file " + fileName + " not saved: its " + std::to_string(decorations_.size()) +
                             " decorations are more than the " + std::to_string(kMaxDecorations) +
                             " a board shows; the file is left as it was");
+    return false;
+  }
+  for (const Decoration* decoration : decorations_) {
+    if (script::IsDataName(decoration->GetImageName())) continue;
+    LOG_LINE(MSG_ERROR, "Well file " + fileName + " not saved: a decoration's picture " +
+                            script::Readable(decoration->GetImageName()) +
+                            " names no file inside the game's data, which a load leaves out; the file is left as it was");
     return false;
   }
   WriteLua writer;

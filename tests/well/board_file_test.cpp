@@ -299,6 +299,28 @@ TEST_F(BoardFileTest, ABoardOfMoreDecorationsThanALoadKeepsIsNotSaved) {
   EXPECT_EQ(ReadFile(path), saved);
 }
 
+// A decoration whose picture a load refuses (outside the game's data, or
+// none) keeps the board from being saved, with one line, the file saved
+// before left as it was.
+TEST_F(BoardFileTest, ABoardWithADecorationALoadLeavesOutIsNotSaved) {
+  const std::string path = scratch_.Path("board.lua");
+  for (const std::string& picture : {std::string("/tmp/outside.png"), std::string("../outside.png"), std::string()}) {
+    StubWell board;
+    Make(board);
+    board.AddDecoration("sun.png", 0, 0, 0, 0, {0.0f, 0.0f}, 0, 0);
+    ASSERT_TRUE(board.Save(path));
+    const std::string saved = ReadFile(path);
+    board.AddDecoration(picture, 1, 0, 0, 0, {0.0f, 0.0f}, 0, 0);
+    LogCapture log;
+    EXPECT_FALSE(board.Save(path)) << picture;
+    EXPECT_TRUE(log.Has("Well file " + path + " not saved: a decoration's picture " + picture +
+                        " names no file inside the game's data, which a load leaves out; the file is left as it "
+                        "was  [MSG_ERROR]"))
+        << log.Text();
+    EXPECT_EQ(ReadFile(path), saved) << picture;
+  }
+}
+
 // A save writes through no name it did not make: a link to a file outside,
 // left where an earlier save put its part file or in the board's own place,
 // leads nowhere. The part file is made under a fresh name; the save, whole
