@@ -352,6 +352,19 @@ TEST_F(EditorTest, AnUnwritableTemporaryLevelKeepsTheLayoutAndTheEditModeAndSays
   EXPECT_EQ(status->GetText(), "NOT saved for play!");
   EXPECT_GT(PixelsOfShownText(main, status), kLeastTextPixels);
 
+  // Without a per-user folder there is nowhere to write it.
+  const char* home = std::getenv("HOME");
+  oldEnvironment_.emplace_back("HOME", home ? std::optional<std::string>(home) : std::nullopt);
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+  LogCapture noFolder;
+  choose("PLAY_arcade");
+  EXPECT_EQ(editor_->GetEditMode(), QOREditorWell::kEditNormal);
+  EXPECT_TRUE(noFolder.Has("The editor has no per-user folder to write its layout to; it stays in the edit mode"))
+      << noFolder.Text();
+  EXPECT_EQ(list->GetOriginalSelectedText(), "edit_normal");
+  setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1);
+
   std::filesystem::remove(TemporaryLevel());
   choose("PLAY_arcade");
   EXPECT_EQ(editor_->GetEditMode(), QOREditorWell::kPlay);
