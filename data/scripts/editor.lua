@@ -51,12 +51,24 @@ end
 -- or ends, so that a repeat stopped for a barrier comes back.
 EditorToolChanged = ApplyRepeat
 
+-- The mode the board is in, which the mode list shows: a board starts in
+-- the normal edit mode.
+local EDIT_START_MODE = "edit_normal"
+local modeInForce = EDIT_START_MODE
+
+local function ShowMode(mode)
+	modeInForce = mode
+	local list = EditorWidget("editor", "ModeDrop", "GetDropDownByName")
+	if list then list:SetCurrentOptionFromText(mode) end
+end
+
 -- The playing state was entered with the editor's board. The main panel
 -- goes in front of the tool panels below it, so that its open mode list
 -- lies over them whole.
 function EditorStart()
 	LOG("editor: started")
 	ShowSaveStatus("")
+	ShowMode(EDIT_START_MODE)
 	ShowToolPanel(FIRST_TOOL)
 	local main = GetUIMan():GetPanel("editor")
 	if main then GetUIMan():PushPanelToFront(main) end
@@ -68,9 +80,23 @@ for key = 1, LAST_TOOL - FIRST_TOOL + 1 do
 	_G["EditorKey" .. key] = function() ShowToolPanel(key + 1) end
 end
 
+-- A switch to play writes the layout first: when it cannot, the board
+-- stays in its mode, the list shows that mode again and the main panel says
+-- so until a switch goes through, as it does for a failed save.
+local PLAY_NOT_SAVED = "NOT saved for play!"
+
 function EditorModeChosen()
 	local list = EditorWidget("editor", "ModeDrop", "GetDropDownByName")
-	if list then GetGame():SetEditorCurrentMode(list:GetOriginalSelectedText()) end
+	if not list then return end
+	local chosen = list:GetOriginalSelectedText()
+	if GetGame():SetEditorCurrentMode(chosen) then
+		local status = EditorWidget("editor", "SaveStatus", "GetWidgetByName")
+		if status and status:GetText() == PLAY_NOT_SAVED then ShowSaveStatus("") end
+		ShowMode(chosen)
+	else
+		ShowSaveStatus(PLAY_NOT_SAVED)
+		ShowMode(modeInForce)
+	end
 end
 
 function EditorColourChecked(colour)

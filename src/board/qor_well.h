@@ -58,7 +58,7 @@ class QORWell : public QORBoardView {
   static constexpr float kMinTimeLimit = 72.0f;
   // A level file's header may not ask for more cells a side.
   static constexpr int32_t kMaxLevelSide = 256;
-  // The editor's board and the largest area a saved level keeps.
+  // The editor's board.
   static constexpr int32_t kEditorSide = 60;
   // The most barriers a saved level keeps, their tables costing a load the
   // most: with this many, no two ends alike, and a whole 60 x 60 area of
@@ -86,10 +86,14 @@ class QORWell : public QORBoardView {
   void ReservedHook(int32_t, int32_t) override {}
   well::Block* CreateBlock(const std::string& typeName, const std::string& colorName, int32_t x, int32_t y,
                            int32_t width, int32_t height) override;
+  // A name of no type makes a token.
+  bool KnowsBlockType(const std::string& name) override;
   // Both also note a bottle that lands on the grid, for the feeding.
   void PutBlock(well::Block* block, int32_t x, int32_t y) override;
   void OnBlockMoved(well::Block* block, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY) override;
-  // Works out the size to keep, then writes the board file.
+  // Works out the size to keep, the used area from the first cell on,
+  // then writes the board file. Refused, with a line and the old file left,
+  // when the loader would leave part of the board out.
   bool Save(const std::string& fileName) override;
   void OnLevelStart() override;
   void Draw() override;
@@ -151,10 +155,11 @@ class QORWell : public QORBoardView {
   void PlayCellBurst(int32_t x, int32_t y) override;
   void DrawBackground();
   void DrawTiles();
-  // In play, the cells no tile picture covers: floor of bare stone as pale
-  // paving and a shade over every cell without floor, so that the
-  // explorer's way and the gaps beside it never look alike.
-  void DrawPlainCells();
+  // In play, the cells of the type (bare or void) that no tile picture
+  // covers: floor of bare stone as pale paving and a shade over every cell
+  // without floor, so that the explorer's way and the gaps beside it never
+  // look alike.
+  void DrawPlainCells(int32_t type);
   // The webs, then every walker.
   void DrawWebs();
   int32_t GetTileTotal() const { return tileTotal_; }

@@ -53,6 +53,8 @@ well::Block* QORWell::CreateBlock(const std::string& typeName, const std::string
   return block;
 }
 
+bool QORWell::KnowsBlockType(const std::string& name) { return QORBlock::IsTypeName(name); }
+
 well::Block* QORWell::SpawnRandomBlockAt(int32_t x, int32_t y) {
   // The cross two cells each way is read once for every redraw; the middle
   // of each line is the cell itself.

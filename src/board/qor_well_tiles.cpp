@@ -159,23 +159,24 @@ void QORWell::DrawBackground() {
       sprite.position = stored;
     }
   }
+  // The paving lies under the back decorations as the background does, so
+  // that one on bare floor shows in play as it does in the editor.
+  DrawPlainCells(kTileBare);
   DrawBackDecorations();
   DrawTiles();
-  DrawPlainCells();
+  DrawPlainCells(kTileVoid);
 }
 
-void QORWell::DrawPlainCells() {
+void QORWell::DrawPlainCells(int32_t type) {
   if (!tiles_ || IsEditing()) return;
   const well::CellRange range = GetVisibleRange();
   const math::Vec2 viewEnd = origin_ + viewSize_;
-  const std::pair<int32_t, ui::UISprite*> looks[] = {{kTileBare, &bareSprite_}, {kTileVoid, &gapSprite_}};
-  for (const auto& [type, sprite] : looks) {
-    for (int32_t x = range.x0; x < range.x1; ++x) {
-      for (int32_t y = range.y0; y < range.y1; ++y) {
-        if (tiles_[GetCellIndex(x, y)].type != type) continue;
-        sprite->SetRect(CellToScreen(x, y), cellSize_, 0.0f, 0, kWhite);
-        plainRun_.AddClipped(*sprite, origin_, viewEnd);
-      }
+  ui::UISprite& sprite = type == kTileBare ? bareSprite_ : gapSprite_;
+  for (int32_t x = range.x0; x < range.x1; ++x) {
+    for (int32_t y = range.y0; y < range.y1; ++y) {
+      if (tiles_[GetCellIndex(x, y)].type != type) continue;
+      sprite.SetRect(CellToScreen(x, y), cellSize_, 0.0f, 0, kWhite);
+      plainRun_.AddClipped(sprite, origin_, viewEnd);
     }
   }
   plainRun_.Flush();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/win32_application.h"
 #include "board/blocks/qor_block.h"
 #include "board/blocks/qor_well_mode.h"
 #include "board/powers/qor_power_table.h"
@@ -107,7 +108,10 @@ QOREditorWell::QOREditorWell(void* owner) : QORWell(owner) {}
 
 QOREditorWell::~QOREditorWell() { DropInHand(); }
 
-std::string QOREditorWell::TemporaryLevelPath() { return GetTempPath() + kTemporaryLevel; }
+std::string QOREditorWell::TemporaryLevelPath() {
+  const std::string folder = GetUserDataPath();
+  return folder.empty() ? folder : folder + kTemporaryLevel;
+}
 
 void QOREditorWell::Setup(uint32_t width, uint32_t height, const uint8_t colorFlags[kColorCount]) {
   if (IsEditing()) width = height = kEditorSide;
@@ -202,13 +206,17 @@ void QOREditorWell::TurnDecorationInHand(int32_t steps) {
 
 // --- The mode.
 
-void QOREditorWell::SetMode(const std::string& name) {
+bool QOREditorWell::SetMode(const std::string& name) {
   const bool wasEditing = IsEditing();
   const std::string path = TemporaryLevelPath();
   // The layout is the only copy there is: without it saved, nothing changes.
+  if (wasEditing && path.empty()) {
+    LOG_LINE(MSG_ERROR, "The editor has no per-user folder to write its layout to; it stays in the edit mode");
+    return false;
+  }
   if (wasEditing && !Save(path)) {
     LOG_LINE(MSG_ERROR, "The editor cannot write its layout to " + path + "; it stays in the edit mode");
-    return;
+    return false;
   }
   delete mode_;
   mode_ = nullptr;
@@ -223,6 +231,7 @@ void QOREditorWell::SetMode(const std::string& name) {
   ReloadTemporary(path);
   if (editMode_ == kPlay) mode_->OnLevelLoaded();
   OnLevelStart();
+  return true;
 }
 
 void QOREditorWell::ReloadTemporary(const std::string& path) {

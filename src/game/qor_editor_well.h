@@ -59,7 +59,9 @@ class QOREditorWell : public QORWell {
   void SetCurrentColor(const std::string& colorName) { colorName_ = colorName; }
   void SetSnap(bool on) { snap_ = on ? 1 : 0; }
   // "edit_normal", "edit_frozen" or "PLAY_<mode>", in any letter case.
-  void SetMode(const std::string& name);
+  // False, with a line in the log and the mode unchanged, when the layout
+  // cannot be written for the switch.
+  bool SetMode(const std::string& name);
   // The size "SetEditorSize" asked for; the board stays 60 x 60.
   void SetRequestedSize(int32_t width, int32_t height) {
     requestedWidth_ = width;
@@ -86,7 +88,8 @@ class QOREditorWell : public QORWell {
   }
   // The decoration in hand turns a quarter forward (steps > 0) or back.
   void TurnDecorationInHand(int32_t steps);
-  // Where the temporary level lives: the system's temporary folder.
+  // Where the temporary level lives: the per-user folder, which only this
+  // user's game writes (the log's and the settings'); empty without one.
   static std::string TemporaryLevelPath();
 
  private:

@@ -366,12 +366,13 @@ void QORGameState::SetEditorColor(const std::string& colourName, bool on) {
 // Switching the mode loads the layout again, and a level the level data does
 // not list plays the standard colours too: the boxes show them, and the
 // switches a tick applies start from the boxes.
-void QORGameState::SetEditorMode(const std::string& name) {
+bool QORGameState::SetEditorMode(const std::string& name) {
   QOREditorWell* editor = GetEditor();
-  if (!editor) return;
+  if (!editor) return false;
   BoardCall call(*this);
-  editor->SetMode(name);
+  const bool switched = editor->SetMode(name);
   ReadHudColorSwitches();
+  return switched;
 }
 
 void QORGameState::SetEditorSize(int width, int height) {

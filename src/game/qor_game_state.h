@@ -103,8 +103,9 @@ class QORGameState : public gameflow::GameState, public input::KeyListener, publ
   // not know), then all of them applied to the board.
   void SetEditorColor(const std::string& colourName, bool on);
   void SetEditorSize(int width, int height);
-  // The editor board's mode; nothing on another board.
-  void SetEditorMode(const std::string& name);
+  // The editor board's mode; nothing on another board. False when there is
+  // no editor or the switch could not write the layout.
+  bool SetEditorMode(const std::string& name);
   void SetAutoTrigger(bool on) { autoTrigger_ = on; }
   bool GetAutoTrigger() const { return autoTrigger_; }
 

@@ -71,7 +71,7 @@ class BaseWell {
   virtual Block* CreateBlock(const std::string& typeName, const std::string& colorName, int32_t x, int32_t y,
                              int32_t width, int32_t height) = 0;
   // Writes the board file whole, or leaves the old one as it was and
-  // answers false.
+  // answers false: so too a board of more decorations than a load keeps.
   virtual bool Save(const std::string& fileName);
   virtual void OnLevelStart() {}
   // The end screen, when there is one.
@@ -98,6 +98,9 @@ class BaseWell {
   virtual WellSFX* GetEffects() { return effects_; }
   virtual bool IsEditorWell() { return false; }
   virtual bool SkipDecorationsOnLoad() { return false; }
+  // A board file's block type the board has a kind of block for; a load
+  // counts the others in one warning line.
+  virtual bool KnowsBlockType(const std::string&) { return true; }
   virtual bool IsEditing() { return false; }
   virtual void AddScore(int32_t points);
   virtual const std::string& GetName() { return name_; }

@@ -10,6 +10,7 @@
 #include "well/decoration.h"
 #include "core/log.h"
 #include "core/warning_budget.h"
+#include "core/script/run_log.h"
 #include "core/script/script_helper.h"
 #include "core/script/table_entries.h"
 #include "core/script/lua_writer.h"
@@ -40,7 +41,7 @@ bool BaseWell::Load(const std::string& fileName, float delay) {
 void BaseWell::LoadBlocks(LuaPlus::LuaState* state, float delay) {
   const LuaPlus::LuaObject blocks = script::GetGlobalObject(state, "Blocks");
   if (!blocks.IsTable()) return;
-  int outside = 0;
+  int outside = 0, unknown = 0, refused = 0;
   // Entries keyed out of the list's order lie past the walk: those the walk
   // finds short of the count are the ones it leaves.
   int found = 0;
@@ -59,13 +60,25 @@ void BaseWell::LoadBlocks(LuaPlus::LuaState* state, float delay) {
       ++outside;
       continue;
     }
-    Block* block = CreateBlock(script::ReadString(entry, "Type", "normal"), script::ReadString(entry, "Color", "red"),
-                               x, y, width, height);
-    if (block) PlaceBlock(block, x, y, delay);
+    const std::string type = script::ReadString(entry, "Type", "normal");
+    if (!KnowsBlockType(type)) ++unknown;
+    Block* block = CreateBlock(type, script::ReadString(entry, "Color", "red"), x, y, width, height);
+    if (block) {
+      PlaceBlock(block, x, y, delay);
+    } else {
+      ++refused;
+    }
   }
   if (outside > 0)
     LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " places blocks outside its " + std::to_string(width_) + " x " +
                               std::to_string(height_) + " board; left out: " + std::to_string(outside));
+  if (unknown > 0)
+    LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " holds blocks of no known type; made the board's plain block: " +
+                              std::to_string(unknown));
+  if (refused > 0)
+    LOG_LINE(MSG_WARNING, "Well file " + fileName_ +
+                              " holds blocks the board did not make (over another block, or of no kind it has); "
+                              "left out: " + std::to_string(refused));
   if (found < count)
     LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " keys blocks out of its list's order (1, 2, 3...); left out: " +
                               std::to_string(count - found));
@@ -101,6 +114,20 @@ void BaseWell::LoadInfo(LuaPlus::LuaState* state) {
 // WriteLua replaces the old file only once all of the board is written: a
 // save that fails leaves the old file as it was.
 bool BaseWell::Save(const std::string& fileName) {
+  // Refused before the file is opened: a reload would leave some out.
+  if (decorations_.size() > kMaxDecorations) {
+    LOG_LINE(MSG_ERROR, "Well file " + fileName + " not saved: its " + std::to_string(decorations_.size()) +
+                            " decorations are more than the " + std::to_string(kMaxDecorations) +
+                            " a board shows; the file is left as it was");
+    return false;
+  }
+  for (const Decoration* decoration : decorations_) {
+    if (script::IsDataName(decoration->GetImageName())) continue;
+    LOG_LINE(MSG_ERROR, "Well file " + fileName + " not saved: a decoration's picture " +
+                            script::Readable(decoration->GetImageName()) +
+                            " names no file inside the game's data, which a load leaves out; the file is left as it was");
+    return false;
+  }
   WriteLua writer;
   if (!writer.Open(fileName)) return false;
   BeforeSave(writer);

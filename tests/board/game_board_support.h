@@ -33,6 +33,8 @@ class TestWell : public QORWell {
     if (type != "qor_invisible") block->GetSprite().LoadImage("stub_block");
     return block;
   }
+  // Every name makes a stub block.
+  bool KnowsBlockType(const std::string&) override { return true; }
   bool IsEditing() override { return editing; }
   bool IsEditorWell() override { return editing; }
   bool IsRace() override { return race; }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,11 +29,14 @@
 #include "core/input/mouse.h"
 #include "core/script/console.h"
 #include "core/script/lua_test_support.h"
+#include "core/text/utf.h"
 #include "game/game_test_support.h"
 #include "game/qor_editor_ui.h"
 #include "game/qor_editor_well.h"
 #include "game/qor_game_state.h"
+#include "render/dx8/dx8_graphics.h"
 #include "log_capture.h"
+#include "platform/d3d8/d3d8_testing.h"
 #include "platform/input/dinput.h"
 #include "platform/input/dinput_testing.h"
 #include "platform/window/win32_testing.h"
@@ -40,6 +45,7 @@
 #include "ui/input_test_support.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/widgets/kinds/ui_check_box.h"
+#include "ui/widgets/kinds/ui_drop_down.h"
 #include "ui/widgets/ui_widget.h"
 #include "well/decoration.h"
 
@@ -55,10 +61,13 @@ class EditorTest : public ::testing::Test {
   void SetUp() override {
     app_ = game_test::StartedGame();
     ASSERT_NE(app_, nullptr);
-    const char* tmp = std::getenv("TMPDIR");
-    if (tmp) oldTmp_ = tmp;
-    hadTmp_ = tmp != nullptr;
-    setenv("TMPDIR", folder_.Path().c_str(), 1);
+    // The per-user folder, where the temporary level goes; the system's
+    // temporary folder, where no file of the editor's goes.
+    for (const auto& [name, folder] : {std::pair{"XDG_DATA_HOME", &folder_}, std::pair{"TMPDIR", &systemTemp_}}) {
+      const char* value = std::getenv(name);
+      oldEnvironment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      setenv(name, folder->Path().c_str(), 1);
+    }
     state_ = std::make_unique<QORGameState>(app_->GetCamera());
     state_->SetName("game");
     lua_ = GetConsole()->GetState()->GetCState();
@@ -79,10 +88,12 @@ class EditorTest : public ::testing::Test {
     if (state_ && state_->IsActive()) state_->OnExit();
     state_.reset();
     hidden_.reset();
-    if (hadTmp_) {
-      setenv("TMPDIR", oldTmp_.c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
+    for (const auto& [name, value] : oldEnvironment_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
     }
   }
 
@@ -129,9 +140,39 @@ class EditorTest : public ::testing::Test {
   int32_t TileType(int32_t x, int32_t y) { return editor_->GetTile(x, y)->type; }
 
   game_test::HeadlessGame* app_ = nullptr;
+  // How many pixels of the widget's rectangle its text changes in a frame
+  // drawn with the panel shown: few or none for a text the player cannot
+  // see (transparent, hidden, covered, drawn elsewhere).
+  int PixelsOfShownText(ui::UIWidget* panel, ui::UIWidget* widget) {
+    const bool shown = panel->IsVisible();
+    panel->SetIsVisible(true);
+    const std::string text = widget->GetText();
+    std::vector<uint32_t> frames[2];
+    uint32_t w = 0, h = 0;
+    for (int i = 0; i < 2; ++i) {
+      widget->SetText(i == 0 ? text : "");
+      EXPECT_TRUE(state_->Render());
+      EXPECT_TRUE(platform::testing::ReadBackFrame(GetDx8Graphics()->GetDevice(), frames[i], w, h));
+    }
+    widget->SetText(text);
+    panel->SetIsVisible(shown);
+    if (frames[0].size() != frames[1].size() || frames[0].empty()) return -1;
+    const math::Vec2 from = widget->GetPosition(), to = from + widget->GetSize();
+    int changed = 0;
+    for (uint32_t y = static_cast<uint32_t>(from.y * h); y < std::min(h, static_cast<uint32_t>(to.y * h)); ++y)
+      for (uint32_t x = static_cast<uint32_t>(from.x * w); x < std::min(w, static_cast<uint32_t>(to.x * w)); ++x)
+        changed += frames[0][y * w + x] != frames[1][y * w + x];
+    return changed;
+  }
+  // A line of a few words in the small font.
+  static constexpr int kLeastTextPixels = 100;
+
+  // The temporary level as the per-user folder keeps it.
+  std::filesystem::path TemporaryLevel() const { return folder_.Path() / "Quorvel" / "temp_level.lua"; }
+
   TempFolder folder_;
-  std::string oldTmp_;
-  bool hadTmp_ = false;
+  TempFolder systemTemp_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> oldEnvironment_;
   std::unique_ptr<QORGameState> state_;
   QOREditorWell* editor_ = nullptr;
   lua_State* lua_ = nullptr;
@@ -204,32 +245,131 @@ TEST_F(EditorTest, PlayingAndGoingBackGivesBackTheLayoutByteForByte) {
   Lua("Room:SetEditorCurrentMode('PLAY_track')");
   EXPECT_EQ(editor_->GetEditMode(), QOREditorWell::kPlay);
   EXPECT_FALSE(editor_->IsEditing());
-  EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path() / "temp_level.lua"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(TemporaryLevel()));
+  // Only this user's game writes there; the system's temporary folder is
+  // every user's.
+  EXPECT_TRUE(std::filesystem::is_empty(systemTemp_.Path()));
   for (int i = 0; i < 20; ++i) state_->Tick(0.05f);
 
   Lua("Room:SetEditorCurrentMode('edit_normal')");
   EXPECT_EQ(editor_->GetEditMode(), QOREditorWell::kEditNormal);
   EXPECT_EQ(Read(Save("after.lua")), before);
-  EXPECT_TRUE(std::filesystem::is_regular_file(folder_.Path() / "temp_level.lua"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(TemporaryLevel()));
 
   Lua("Room:SetEditorCurrentMode('EDIT_FROZEN')");
   EXPECT_EQ(editor_->GetEditMode(), QOREditorWell::kEditFrozen);
   EXPECT_FALSE(editor_->HasGravity());
 }
 
-TEST_F(EditorTest, AnUnwritableTemporaryLevelKeepsTheLayoutAndTheEditMode) {
+// A back decoration on bare floor is drawn over the floor in play as in the
+// editor: the paving play lays on bare floor lies under it.
+TEST_F(EditorTest, ABackDecorationOnBareFloorShowsInPlayAsInTheEditor) {
+  PaintSand(2, 2, 2, 2);
+  PaintSand(8, 8, 8, 8);
+  Lua("Room:SetEditorCurrentBlock('qor_entrance')");
+  Click(kLeft, At(2, 2));
+  Lua("Room:SetEditorCurrentBlock('qor_exit')");
+  Click(kLeft, At(8, 8));
+  // Bare floor under the whole decoration, as a level file gives it.
+  for (int32_t x = 4; x <= 7; ++x) {
+    for (int32_t y = 4; y <= 7; ++y) {
+      QORTile* bare = editor_->GetTile(x, y);
+      bare->type = kTileBare;
+      editor_->RefreshTile(*bare);
+    }
+  }
+  Dx8Graphics* graphics = GetDx8Graphics();
+  auto drawn = [&]() {
+    std::vector<uint32_t> pixels;
+    uint32_t w = 0, h = 0;
+    editor_->SetScroll(math::Vec2(0.0f, 0.0f));
+    graphics->Clear(0xFF000000u, 1, 0, 1, 0, 0);
+    EXPECT_TRUE(graphics->BeginScene());
+    graphics->SetDefaultRenderStates();
+    editor_->DrawBackground();
+    EXPECT_TRUE(platform::testing::ReadBackFrame(graphics->GetDevice(), pixels, w, h));
+    graphics->EndScene();
+    return pixels;
+  };
+  const std::vector<uint32_t> floor = drawn();
+  editor_->AddDecoration("deco_vase", 5, 5, 1, 1, math::Vec2(), 0, 0);
+  ASSERT_LT(editor_->GetDecorations().front()->GetLayer(), well::Decoration::kFrontLayer);
+  const std::vector<uint32_t> edited = drawn();
+  Lua("Room:SetEditorCurrentMode('PLAY_arcade')");
+  ASSERT_EQ(editor_->GetEditMode(), QOREditorWell::kPlay);
+  ASSERT_EQ(editor_->GetTile(5, 5)->type, kTileBare);
+  const std::vector<uint32_t> played = drawn();
+  ASSERT_EQ(edited.size(), floor.size());
+  ASSERT_EQ(played.size(), floor.size());
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>(a >> shift & 0xFFu) - static_cast<int>(b >> shift & 0xFFu)) > 8) return false;
+    return true;
+  };
+  // The decoration's pixels: those it changes in the editor.
+  int decoration = 0, same = 0;
+  for (size_t i = 0; i < floor.size(); ++i) {
+    if (near(edited[i], floor[i])) continue;
+    ++decoration;
+    same += near(played[i], edited[i]);
+  }
+  ASSERT_GT(decoration, 100);
+  EXPECT_GT(same, decoration * 9 / 10) << same << " of " << decoration;
+}
+
+// A switch to play whose layout cannot be written keeps the layout and the
+// edit mode, and says so where the designer looks: the mode list shows the
+// edit mode again and the main panel a line, which a switch that goes
+// through clears.
+TEST_F(EditorTest, AnUnwritableTemporaryLevelKeepsTheLayoutAndTheEditModeAndSaysSo) {
   PaintSand(4, 4, 6, 6);
   Lua("Room:SetEditorCurrentBlock('qor_rock')");
   Click(kLeft, At(5, 5));
-  std::filesystem::create_directory(folder_.Path() / "temp_level.lua");
+  RunEditorScript("EditorStart");
+  ui::UIWidget* main = GetUIMan()->GetPanel("editor");
+  ASSERT_NE(main, nullptr);
+  ui::UIDropDown* list = main->GetDropDownByName("ModeDrop");
+  ui::UIWidget* status = main->GetWidgetByName("SaveStatus");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(status, nullptr);
+  // As the designer picks it; its script's GetGame answers this state.
+  auto choose = [&](const std::string& mode) {
+    Lua("EditorTestGetGame = GetGame GetGame = function() return Room end");
+    for (size_t i = 0; i < list->GetOptionCount(); ++i)
+      if (lang::WideToUTF8(list->GetOption(i).GetSource()) == mode) list->SelectOption(static_cast<int>(i), true);
+    Lua("GetGame = EditorTestGetGame EditorTestGetGame = nil");
+  };
+  std::filesystem::create_directories(TemporaryLevel());
   LogCapture log;
-  Lua("Room:SetEditorCurrentMode('PLAY_arcade')");
+  choose("PLAY_arcade");
   const std::vector<std::string> errors = LogCapture::At(MSG_ERROR);
   ASSERT_EQ(errors.size(), 1u) << LogCapture::Text();
-  EXPECT_NE(errors[0].find((folder_.Path() / "temp_level.lua").string()), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(TemporaryLevel().string()), std::string::npos) << errors[0];
   EXPECT_EQ(editor_->GetEditMode(), QOREditorWell::kEditNormal);
   EXPECT_EQ(TileType(4, 4), kTileSand);
   EXPECT_EQ(state_->GetBoard()->GetBlockType(editor_->GetBlock(5, 5)), QORBlock::kRock);
+  EXPECT_EQ(list->GetOriginalSelectedText(), "edit_normal");
+  EXPECT_EQ(status->GetText(), "NOT saved for play!");
+  EXPECT_GT(PixelsOfShownText(main, status), kLeastTextPixels);
+
+  // Without a per-user folder there is nowhere to write it.
+  const char* home = std::getenv("HOME");
+  oldEnvironment_.emplace_back("HOME", home ? std::optional<std::string>(home) : std::nullopt);
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+  LogCapture noFolder;
+  choose("PLAY_arcade");
+  EXPECT_EQ(editor_->GetEditMode(), QOREditorWell::kEditNormal);
+  EXPECT_TRUE(noFolder.Has("The editor has no per-user folder to write its layout to; it stays in the edit mode"))
+      << noFolder.Text();
+  EXPECT_EQ(list->GetOriginalSelectedText(), "edit_normal");
+  setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1);
+
+  std::filesystem::remove(TemporaryLevel());
+  choose("PLAY_arcade");
+  EXPECT_EQ(editor_->GetEditMode(), QOREditorWell::kPlay);
+  EXPECT_EQ(list->GetOriginalSelectedText(), "PLAY_arcade");
+  EXPECT_EQ(status->GetText(), "");
 }
 
 TEST_F(EditorTest, CtrlWithTheArrowsMovesOnlyTheViewFrame) {
@@ -348,6 +488,9 @@ TEST_F(EditorTest, ASaveThatFailsSaysSoOnTheEditorsPanel) {
     RunEditorScript("EditorSave");
     platform::testing::SetFileDialogAnswerer(nullptr);
     EXPECT_EQ(status->GetText(), c.shown) << c.path;
+    if (*c.shown) {
+      EXPECT_GT(PixelsOfShownText(main, status), kLeastTextPixels) << c.path;
+    }
   }
   EXPECT_TRUE(std::filesystem::exists(cases[1].path));
   RunEditorScript("EditorStart");

@@ -92,14 +92,16 @@ TEST_F(BoardFileTest, FieldsOutOfShapeReadAsTheirDefaults) {
   EXPECT_EQ(green->GetColor(), well::kColorGreen);
   EXPECT_EQ(green->GetWidth(), 0);  // no Width or Height: 0 reaches CreateBlock
   EXPECT_EQ(board.GetBlock(0, 1)->GetColor(), well::kColorRed);
-  EXPECT_EQ(board.GetBlock(0, 0), nullptr);  // CreateBlock refused it
+  EXPECT_EQ(board.GetBlock(0, 0), nullptr);  // CreateBlock refused it, which one line says
   // X of -1 lies off the board: the block is never made, and one line says
   // so; as for the two decorations whose images lie outside the game's data.
   EXPECT_TRUE(board.GetGraveyard().empty());
+  EXPECT_TRUE(log.Has("holds blocks the board did not make (over another block, or of no kind it has); left out: 1"))
+      << log.Text();
   EXPECT_TRUE(log.Has("places blocks outside its 3 x 2 board; left out: 1")) << log.Text();
   EXPECT_TRUE(log.Has("Refused the file name /tmp/outside.png")) << log.Text();
   EXPECT_TRUE(log.Has("Refused the file name ../outside.png")) << log.Text();
-  EXPECT_EQ(log.At(MSG_WARNING).size(), 3u);
+  EXPECT_EQ(log.At(MSG_WARNING).size(), 4u);
 
   const std::vector<well::Decoration*>& decorations = board.GetDecorations();
   ASSERT_EQ(decorations.size(), 3u);
@@ -273,6 +275,53 @@ TEST_F(BoardFileTest, ASaveThatCannotBeWrittenWholeLeavesTheOldFileAsItWas) {
     EXPECT_TRUE(log.Has("Unable to write all of WriteLua file at " + path + ": ")) << log.Text();
     EXPECT_EQ(ReadFile(path), before) << limitBytes;
     EXPECT_EQ(FilesIn(scratch_.Path("")), std::vector<std::string>{"board.lua"}) << limitBytes;
+  }
+}
+
+// A board keeps in its file as many decorations as a load takes back, all of
+// them; one more is refused with one line, and the file saved before is left
+// as it was.
+TEST_F(BoardFileTest, ABoardOfMoreDecorationsThanALoadKeepsIsNotSaved) {
+  StubWell board;
+  Make(board);
+  for (size_t i = 0; i < well::BaseWell::kMaxDecorations; ++i)
+    board.AddDecoration("sun.png", static_cast<int32_t>(i % 3), 0, 0, 0, {0.0f, 0.0f}, 0, 0);
+  const std::string path = scratch_.Path("board.lua");
+  ASSERT_TRUE(board.Save(path));
+  StubWell loaded;
+  Make(loaded);
+  ASSERT_TRUE(loaded.Load(path, 0.0f));
+  EXPECT_EQ(loaded.GetDecorations().size(), well::BaseWell::kMaxDecorations);
+
+  const std::string saved = ReadFile(path);
+  board.AddDecoration("moon.png", 1, 1, 0, 0, {0.0f, 0.0f}, 0, 0);
+  LogCapture log;
+  EXPECT_FALSE(board.Save(path));
+  EXPECT_TRUE(log.Has("Well file " + path + " not saved: its 1025 decorations are more than the 1024 a board "
+                      "shows; the file is left as it was  [MSG_ERROR]"))
+      << log.Text();
+  EXPECT_EQ(ReadFile(path), saved);
+}
+
+// A decoration whose picture a load refuses (outside the game's data, or
+// none) keeps the board from being saved, with one line, the file saved
+// before left as it was.
+TEST_F(BoardFileTest, ABoardWithADecorationALoadLeavesOutIsNotSaved) {
+  const std::string path = scratch_.Path("board.lua");
+  for (const std::string& picture : {std::string("/tmp/outside.png"), std::string("../outside.png"), std::string()}) {
+    StubWell board;
+    Make(board);
+    board.AddDecoration("sun.png", 0, 0, 0, 0, {0.0f, 0.0f}, 0, 0);
+    ASSERT_TRUE(board.Save(path));
+    const std::string saved = ReadFile(path);
+    board.AddDecoration(picture, 1, 0, 0, 0, {0.0f, 0.0f}, 0, 0);
+    LogCapture log;
+    EXPECT_FALSE(board.Save(path)) << picture;
+    EXPECT_TRUE(log.Has("Well file " + path + " not saved: a decoration's picture " + picture +
+                        " names no file inside the game's data, which a load leaves out; the file is left as it "
+                        "was  [MSG_ERROR]"))
+        << log.Text();
+    EXPECT_EQ(ReadFile(path), saved) << picture;
   }
 }
 

@@ -63,13 +63,28 @@ QORBlock::QORBlock(well::BaseWell* board) : well::Block(board) { SetSize(1, 1); 
 
 const char* QORBlock::TypeName(int32_t type) { return type >= 0 && type < kNamedTypes ? kTypeNames[type] : "unknown"; }
 
-int32_t QORBlock::TypeFromName(const std::string& name) {
+namespace {
+
+// The first of the named types the name equals, else -1.
+int32_t NamedType(const std::string& name) {
   // Names of another length never match; the board names a block a cell.
   const size_t length = std::strlen(name.c_str());
-  for (int32_t type = 0; type < kNamedTypes; ++type)
+  for (int32_t type = 0; type < QORBlock::kNamedTypes; ++type)
     if (length == TypeNameLengths()[type] && strcasecmp(name.c_str(), kTypeNames[type]) == 0) return type;
-  return name.find("qor_milestone") != std::string::npos ? kMilestone : kToken;
+  return -1;
 }
+
+bool IsMilestoneName(const std::string& name) { return name.find("qor_milestone") != std::string::npos; }
+
+}  // namespace
+
+int32_t QORBlock::TypeFromName(const std::string& name) {
+  const int32_t type = NamedType(name);
+  if (type >= 0) return type;
+  return IsMilestoneName(name) ? kMilestone : kToken;
+}
+
+bool QORBlock::IsTypeName(const std::string& name) { return NamedType(name) >= 0 || IsMilestoneName(name); }
 
 QORBlock* QORBlock::FromName(const std::string& name, well::BaseWell* board) {
   const int32_t type = TypeFromName(name);

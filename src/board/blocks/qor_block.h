@@ -45,6 +45,9 @@ class QORBlock : public well::Block {
   // The first of types 0 to 17 whose name equals this one without regard to
   // case ("unknown" is 2); else 9 for a name holding "qor_milestone", else 0.
   static int32_t TypeFromName(const std::string& name);
+  // The name is one of types 0 to 17 or a milestone's: any other is a
+  // token only for want of a type.
+  static bool IsTypeName(const std::string& name);
   // A new block of the class the name stands for, owned by the caller, who
   // sets its colour, state and cell and calls Init. Null only when memory
   // runs out.

@@ -186,11 +186,9 @@ void QORWell::ComputeSavedSize() {
   std::vector<well::Block*> saved;
   CollectSavedBlocks(saved);
   for (const well::Block* block : saved) cover(block->GetCell(), block->GetWidth(), block->GetHeight());
-  // The editor's whole board fits: 60 cells, its last column and row kept.
-  const int32_t maxWidth = std::min(kEditorSide, static_cast<int32_t>(width_));
-  const int32_t maxHeight = std::min(kEditorSide, static_cast<int32_t>(height_));
-  savedWidth_ = std::clamp(maxX + 1, 0, maxWidth);
-  savedHeight_ = std::clamp(maxY + 1, 0, maxHeight);
+  // All of it, and the one cell a level's header asks for at least.
+  savedWidth_ = std::min(std::max(maxX + 1, 1), static_cast<int32_t>(width_));
+  savedHeight_ = std::min(std::max(maxY + 1, 1), static_cast<int32_t>(height_));
 }
 
 bool QORWell::Save(const std::string& fileName) {
@@ -202,6 +200,13 @@ bool QORWell::Save(const std::string& fileName) {
     return false;
   }
   ComputeSavedSize();
+  // The size the loader takes, or a reload would leave out what lies past it.
+  if (std::min(savedWidth_, savedHeight_) < 1 || std::max(savedWidth_, savedHeight_) > kMaxLevelSide) {
+    LOG_LINE(MSG_ERROR, "Level " + fileName + " not saved: its " + std::to_string(savedWidth_) + " x " +
+                            std::to_string(savedHeight_) + " cells are out of the 1 to " +
+                            std::to_string(kMaxLevelSide) + " a side a level file keeps; the file is left as it was");
+    return false;
+  }
   return GameScrollWell::Save(fileName);
 }
 

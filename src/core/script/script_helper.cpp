@@ -142,9 +142,10 @@ void StopPastLimits(lua_State* L, lua_Debug*) {
 // logged whole by the file system.
 constexpr size_t kLongestName = 4096;
 
-// A name inside the game's data: relative, never climbing above where it
-// starts, and of no control character (no file of the game has one, and the
-// name goes into log lines).
+}  // namespace
+
+// Relative, never climbing above where it starts, and of no control
+// character (no file of the game has one, and the name goes into log lines).
 bool IsDataName(std::string_view name) {
   if (name.empty() || name.size() > kLongestName || name[0] == '/' || name[0] == '\\' ||
       name.find(':') != std::string_view::npos || !IsOneLine(name))
@@ -162,6 +163,8 @@ bool IsDataName(std::string_view name) {
   }
   return true;
 }
+
+namespace {
 
 enum class ChunkStatus { kLoaded, kMissing, kBroken };
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/math/vector.h"
 #include "platform/lua/luaplus.h"
@@ -76,6 +77,8 @@ std::string ReadString(const LuaPlus::LuaObject& table, const std::string& key,
 // takes it, else `def`. An absolute name, or one climbing out of the data
 // with "..", is refused with one warning line.
 std::string ToDataName(const LuaPlus::LuaObject& value, const std::string& def);
+// A name of a file inside the game's data, as ToDataName takes it.
+bool IsDataName(std::string_view name);
 std::string ReadDataName(const LuaPlus::LuaObject& table, const std::string& key, const std::string& def);
 // A table of exactly as many entries (all keys counted) as the vector has.
 math::Vec2 ReadVec2(const LuaPlus::LuaObject& table, const std::string& key, const math::Vec2& def);

@@ -34,17 +34,17 @@ class GameBoardFileTest : public GameBoardTest {
   testsupport::ScratchDir scratch_;
 };
 
-TEST_F(GameBoardFileTest, SavedSizeCoversTheUsedAreaUpToSixtyCells) {
+TEST_F(GameBoardFileTest, SavedSizeCoversTheUsedArea) {
   struct Case {
     uint32_t width, height;
     int32_t tileX, tileY;
     const char* expected;
   } cases[] = {
-      // A used area reaching column 70 keeps the first sixty columns.
-      {80, 12, 70, 3, "60 4"},
+      {80, 12, 70, 3, "71 4"},
       {80, 80, 59, 59, "60 60"},
       {8, 6, 2, 1, "3 2"},
-      {8, 6, -1, -1, "0 0"},  // no floor at all
+      // No floor at all: the one cell a level's header asks for at least.
+      {8, 6, -1, -1, "1 1"},
   };
   for (const Case& c : cases) {
     TestWell board;
@@ -54,7 +54,53 @@ TEST_F(GameBoardFileTest, SavedSizeCoversTheUsedAreaUpToSixtyCells) {
     const std::string path = SavePath("sized.lua");
     ASSERT_TRUE(board.Save(path));
     EXPECT_EQ(RunStockLua(path, "print(QOR.Width .. ' ' .. QOR.Height)"), std::string(c.expected) + "\n");
+    // The size a level file keeps is one its loader takes.
+    TestWell loaded;
+    EXPECT_TRUE(loaded.LoadLevel(path)) << c.expected << "\n" << LogCapture::Text();
+    EXPECT_EQ(std::to_string(loaded.GetWidth()) + " " + std::to_string(loaded.GetHeight()), c.expected);
   }
+}
+
+// A room as large as a level file may ask for, floor and a block on every
+// cell, saves at its own size and loads back with all its floor and blocks. A board wider than a
+// level file keeps is refused with one line, and the file saved before is
+// left as it was.
+TEST_F(GameBoardFileTest, ARoomOfTheLargestSizeReloadsWithEveryBlockAndALargerOneIsRefused) {
+  const int32_t side = QORWell::kMaxLevelSide;
+  TestWell first;
+  uint8_t flags[QORWell::kColorCount] = {};
+  first.Setup(side, side, flags);
+  for (int32_t x = 0; x < side; ++x) {
+    for (int32_t y = 0; y < side; ++y) {
+      first.GetTile(x, y)->type = kTileSand;
+      first.Put("stone", x, y);
+    }
+  }
+  const std::string path = SavePath("largest.lua");
+  ASSERT_TRUE(first.Save(path)) << LogCapture::Text();
+
+  LogCapture loadLog;
+  TestWell second;
+  ASSERT_TRUE(second.LoadLevel(path)) << loadLog.Text();
+  EXPECT_EQ(second.GetWidth(), static_cast<uint32_t>(side));
+  EXPECT_EQ(second.GetHeight(), static_cast<uint32_t>(side));
+  int placed = 0;
+  for (int32_t x = 0; x < side; ++x)
+    for (int32_t y = 0; y < side; ++y) placed += second.GetBlock(x, y) && second.GetBlock(x, y)->GetTypeName() == "stone";
+  EXPECT_EQ(placed, side * side);
+  EXPECT_EQ(second.GetTileTotal(), side * side);
+  EXPECT_TRUE(loadLog.At(MSG_WARNING).empty()) << loadLog.Text();
+
+  const std::string saved = ReadFile(path);
+  TestWell wider;
+  wider.Setup(side + 1, 4, flags);
+  wider.Put("stone", side, 2);
+  LogCapture log;
+  EXPECT_FALSE(wider.Save(path));
+  EXPECT_TRUE(log.Has("Level " + path + " not saved: its 257 x 3 cells are out of the 1 to 256 a side a level file "
+                      "keeps; the file is left as it was  [MSG_ERROR]"))
+      << log.Text();
+  EXPECT_TRUE(ReadFile(path) == saved);
 }
 
 TEST_F(GameBoardFileTest, TheLayoutsRecordsWidenTheSavedArea) {
@@ -74,7 +120,7 @@ TEST_F(GameBoardFileTest, HeaderWritesTheBoardsOwnColours) {
   const std::string path = SavePath("colours.lua");
   ASSERT_TRUE(board.Save(path));
   const std::string text = ReadFile(path);
-  EXPECT_EQ(text.rfind("QOR = \n{ \n   Width = 0,\n   Height = 0,\n   Background = \"img/red_room.jpg\",\n", 0), 0u)
+  EXPECT_EQ(text.rfind("QOR = \n{ \n   Width = 1,\n   Height = 1,\n   Background = \"img/red_room.jpg\",\n", 0), 0u)
       << text;
   EXPECT_EQ(RunStockLua(path,
                         "local on = {} for name, v in pairs(QOR.Colors) do if v == 1 then on[#on + 1] = name end end "
@@ -257,6 +303,37 @@ TEST_F(GameBoardFileTest, WhatAFileCannotPlaceIsLeftOutWithOneLineEachKind) {
   EXPECT_EQ(board.GetBlock(1, 1)->GetTypeName(), "stone");
   for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(board.GetTile(x, 0)->type, kTileVoid) << x;
   EXPECT_EQ(board.GetTile(3, 0)->type, kTileSand);
+}
+
+// The game's own board: blocks of a name of no type are made tokens, and
+// blocks on a cell already taken are left out, each kind counted in one
+// warning line however many there are; the named kinds load without a word.
+TEST_F(GameBoardFileTest, BlocksOfNoKnownTypeAndBlocksOverOthersAreCountedInOneLineEach) {
+  constexpr int kEach = 20000;
+  std::ostringstream text;
+  text << "QOR = { Width = 200, Height = 200 }\nBlocks = {\n";
+  for (int i = 0; i < kEach; ++i)
+    text << "{ Type = 'no_such_kind', X = " << i % 200 << ", Y = " << i / 200 << " },\n";
+  for (int i = 0; i < kEach; ++i) text << "{ Type = 'qor_rock', X = 0, Y = 0 },\n";
+  text << "{ Type = 'qor_rock', X = 5, Y = 150 }, { Type = 'qor_milestone[3]', X = 8, Y = 150 },\n"
+          "{ Type = 'QOR_Exit', X = 12, Y = 150 } }\n";
+  const std::string path = scratch_.Write("level/unknown.lua", text.str());
+  LogCapture log;
+  QORWell board(nullptr);
+  ASSERT_TRUE(board.LoadLevel(path));
+  const std::vector<std::string> warnings = log.At(MSG_WARNING);
+  ASSERT_EQ(warnings.size(), 2u) << log.Text().substr(0, 4000);
+  EXPECT_NE(warnings[0].find(path + " holds blocks of no known type; made the board's plain block: 20000"),
+            std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[1].find(path + " holds blocks the board did not make (over another block, or of no kind it "
+                                    "has); left out: 20000"),
+            std::string::npos)
+      << warnings[1];
+  ASSERT_NE(board.GetBlock(199, 99), nullptr);
+  EXPECT_EQ(board.GetBlock(199, 99)->GetTypeName(), "qor_block");
+  ASSERT_NE(board.GetBlock(12, 150), nullptr);
+  EXPECT_EQ(board.GetBlock(12, 150)->GetTypeName(), "qor_exit");
 }
 
 // A room of 200,000 decorations loads within seconds: the first a board can
