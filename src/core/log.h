@@ -58,7 +58,8 @@ class Log {
   // Opens the file (see platform::OpenAppendingFile: whatever but a plain file
   // stands at the path is replaced, never written through).
   void Open(const char* path, bool append);
-  // Starts a line of the place at the source position. False when the line
+  // Starts a line of the place at the source position (a text that lives as
+  // long as the program, as __FILE__ does: a place keeps it). False when the line
   // will not be written (its place is heard enough for now, or the log has
   // stopped): its pieces are then dropped, and a caller may skip making them.
   bool BeginLine(uint32_t level, const char* sourceFile, int sourceLine);
