@@ -140,7 +140,7 @@ void WriteLua::WriteVec2(const std::string& name, const math::Vec2& value) {
 }
 
 void WriteLua::WriteVec4(const std::string& name, const math::Vec4& value) {
-  Put(GetIndent() + name + " = { " + Number(value.x) + ", " + Number(value.y) + ", " +
+  Put(GetIndent() + (name.empty() ? "{ " : name + " = { ") + Number(value.x) + ", " + Number(value.y) + ", " +
       Number(value.z) + ", " + Number(value.w) + " },\n");
 }
 

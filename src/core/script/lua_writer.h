@@ -33,6 +33,7 @@ class WriteLua {
   void WriteInt(const std::string& name, int value);
   void WriteFloat(const std::string& name, float value);
   void WriteVec2(const std::string& name, const math::Vec2& value);
+  // An empty name makes the vector the next array entry of the enclosing table.
   void WriteVec4(const std::string& name, const math::Vec4& value);
   // printf-style text as is; PrintLine adds the indent and a line break.
   // Numbers are formatted in the C locale.

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/warning_budget.h"
 #include "core/script/lua_writer.h"
+#include "core/script/run_log.h"
 #include "core/script/script_helper.h"
 #include "core/script/table_entries.h"
 
@@ -43,6 +44,14 @@ bool Part2D::Build(const Part2DDefinition* definition, const std::string& path) 
 }
 
 bool Part2D::Save(const std::string& path) {
+  // Refused before the file is opened: a reload would leave the picture out.
+  for (const auto& group : groups_) {
+    const std::string& image = group->GetImage();
+    if (image.empty() || script::IsDataName(image)) continue;
+    LOG_LINE(MSG_ERROR, "Particle file " + path + " not saved: a group's picture " + script::Readable(image) +
+                            " names no file inside the game's data, which a load leaves out; the file is left as it was");
+    return false;
+  }
   fileName_ = path;
   WriteLua writer;
   if (!writer.Open(path)) return false;

@@ -300,7 +300,8 @@ bool PartGroup::Save(WriteLua& writer) const {
   writer.WriteFloat("GenRate", genRate);
   if (!colourKeys_.empty()) {
     writer.BeginTable("Color");
-    for (const math::Vec4& key : colourKeys_) writer.PrintLine("{ %f, %f, %f, %f }, ", key.x, key.y, key.z, key.w);
+    // Through the writer's numbers: "%f" writes an infinity or NaN as a name Lua reads as nil.
+    for (const math::Vec4& key : colourKeys_) writer.WriteVec4("", key);
     writer.EndTable(true);
   }
   if (partDie_) {

@@ -88,6 +88,13 @@ UIWidget* UIManager::AddPanel(const std::string& path) {
 
 bool UIManager::SavePanel(UIWidget* panel, const std::string& path) {
   if (!panel) return false;
+  // Refused before the file is opened: a reload would leave the file out.
+  const std::string refused = panel->FileNameALoadRefuses();
+  if (!refused.empty()) {
+    LOG_LINE(MSG_ERROR, "UI panel " + path + " not saved: a widget's file " + script::Readable(refused) +
+                            " names no file inside the game's data, which a load leaves out; the file is left as it was");
+    return false;
+  }
   WriteLua writer;
   if (!writer.Open(path)) return false;
   writer.BeginTable("Panel");

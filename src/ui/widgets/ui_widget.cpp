@@ -234,6 +234,24 @@ bool UIWidget::Save(WriteLua& writer) {
   return true;
 }
 
+void UIWidget::AddSavedFileNames(std::vector<std::string>& names) const {
+  // Each kind writes every picture it holds.
+  for (const UISprite& image : images_)
+    if (image.HasImage()) names.push_back(image.GetName());
+}
+
+std::string UIWidget::FileNameALoadRefuses() {
+  std::vector<std::string> names;
+  AddSavedFileNames(names);
+  for (const std::string& name : names)
+    if (!name.empty() && !script::IsDataName(name)) return name;
+  std::string refused;
+  EachChildForward([&refused](UIWidget* child) {
+    if (refused.empty()) refused = child->FileNameALoadRefuses();
+  });
+  return refused;
+}
+
 bool UIWidget::SaveType(WriteLua& writer) {
   writer.WriteString("Type", GetWidgetTypeName(0));
   return true;

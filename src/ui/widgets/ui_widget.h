@@ -221,6 +221,10 @@ class UIWidget : public NamedList<UIWidget> {
 
   // Ancestors above this widget.
   int Depth() const;
+  // The first file (a picture, a movie, a particle file) Save writes for
+  // this widget or a child that a load refuses as lying outside the game's
+  // data; empty when a load takes back every one.
+  std::string FileNameALoadRefuses();
 
   // Set on a widget whose destruction waits for running widget code to end,
   // and on its subtree: walks stop, nothing more reaches it.
@@ -236,6 +240,9 @@ class UIWidget : public NamedList<UIWidget> {
   UISprite* ShownImage();
   // The text Save writes as "Text": the text block's source.
   virtual std::u16string SavedText() const { return text_.GetSource(); }
+  // Adds the names of the files this widget's Save writes, its children's
+  // aside.
+  virtual void AddSavedFileNames(std::vector<std::string>& names) const;
   // Copies the base fields into a clone (see GetClone).
   void CopyInto(UIWidget& clone) const;
   // Loads a kind's own image by name (an empty name leaves it empty) at its

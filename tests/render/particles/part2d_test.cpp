@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "core/math/random.h"
 #include "render/lua_table.h"
@@ -232,6 +233,47 @@ TEST_F(Part2DTest, SavedFilesReadBackInStockLuaAndKeepEveryPercent) {
             testsupport::RunStockLua(path, "local d = Part2D[1].PartDie print(string.format('%.6f', d.Probability), "
                                            "d.Type)"));
   EXPECT_FALSE(odd.Save(scratch_.Path("no/such/folder/x.p2d")));
+}
+
+// A colour key a script gave an infinity or NaN is saved as Lua reads it
+// back, not as a name Lua reads as nil, which would leave the key white.
+TEST_F(Part2DTest, ColourKeysBeyondTheFiniteLoadBackAsSaved) {
+  const float inf = std::numeric_limits<float>::infinity();
+  Group()->AddColor(inf, -inf, std::nanf(""), 0.25f);
+  const std::string path = scratch_.Path("odd.p2d");
+  ASSERT_TRUE(system_.Save(path));
+  EXPECT_EQ("true\ttrue\ttrue\t0.25\n",
+            testsupport::RunStockLua(path, "local c = Part2D[1].Color[1] print(c[1] == math.huge, "
+                                           "c[2] == -math.huge, c[3] ~= c[3], c[4])"));
+  const std::string saved = ReadFile(path);
+  Part2D loaded;
+  ASSERT_TRUE(loaded.Load(path));
+  ASSERT_TRUE(loaded.Save(path));
+  EXPECT_EQ(ReadFile(path), saved);
+}
+
+// What a save writes its load takes back: a group's picture that a load
+// refuses as outside the game's data keeps the system from being saved, with
+// one line, false and the file saved before left as it was.
+TEST_F(Part2DTest, ASystemWithAPictureALoadLeavesOutIsNotSaved) {
+  const std::string path = scratch_.Path("kept.p2d");
+  for (const std::string picture : {"/tmp/outside.png", "../outside.png", "c:outside.png"}) {
+    Part2D system;
+    system.CreateGroup()->SetImage("dot_16x16.png");
+    ASSERT_TRUE(system.Save(path)) << picture;
+    const std::string saved = ReadFile(path);
+    system.CreateGroup()->SetImage(picture);
+    {
+      LogCapture log;
+      EXPECT_FALSE(system.Save(path)) << picture;
+      EXPECT_EQ(LogCapture::Lines().size(), 1u) << LogCapture::Text();
+      EXPECT_TRUE(log.Has("Particle file " + path + " not saved: a group's picture " + picture +
+                          " names no file inside the game's data, which a load leaves out; the file is left as it "
+                          "was  [MSG_ERROR]"))
+          << LogCapture::Text();
+    }
+    EXPECT_EQ(ReadFile(path), saved) << picture;
+  }
 }
 
 // A system saved onto a full disk answers false and leaves the old file

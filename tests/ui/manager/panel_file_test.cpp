@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "ui/manager/ui_manager.h"
 #include "ui/ui_device_test_support.h"
 #include "ui/widgets/kinds/ui_flash_widget.h"
+#include "ui/widgets/kinds/ui_part2d_widget.h"
+#include "ui/widgets/kinds/ui_part_widget.h"
 #include "ui/widgets/ui_widget.h"
 
 namespace {
@@ -160,6 +163,60 @@ TEST_F(PanelFileTest, FileNamesOutsideTheDataAreRefusedByEveryKind) {
   EXPECT_EQ(LogCapture::At(MSG_WARNING).size(), outside.size()) << LogCapture::Text();
   EXPECT_FALSE(LogCapture::Has("Loaded texture")) << LogCapture::Text();
 }
+// What a panel's save writes its load takes back: a picture, movie or
+// particle file named outside the game's data (here set in code, as a script
+// sets it), on any kind of widget below the panel, keeps the panel from being
+// saved, with one line, false and the file saved before left as it was.
+TEST_F(PanelFileTest, APanelNamingAFileALoadRefusesIsNotSaved) {
+  using ui::UIWidget;
+  const auto image = [](int slot, std::string name) {
+    return [slot, name](UIWidget* widget) { widget->SetImage(slot, name); };
+  };
+  const struct {
+    const char* type;
+    std::string name;
+    std::function<void(UIWidget*)> set;
+  } cases[] = {
+      {"widget", "/tmp/off.png", image(UIWidget::kImageOff, "/tmp/off.png")},
+      {"widget", "../over.png", image(UIWidget::kImageOver, "../over.png")},
+      {"widget", "/tmp/click.png", image(UIWidget::kImageClick, "/tmp/click.png")},
+      {"progress", "../full.png", image(UIWidget::kImageProgressFull, "../full.png")},
+      {"progress", "/tmp/empty.png", image(UIWidget::kImageProgressEmpty, "/tmp/empty.png")},
+      {"slider", "../knob.png", image(UIWidget::kImageIcon, "../knob.png")},
+      {"dropdown", "/tmp/drop.png", image(UIWidget::kImageIcon, "/tmp/drop.png")},
+      {"dropdown", "../list.png", image(UIWidget::kImageListBack, "../list.png")},
+      {"checkbox", "/tmp/tick.png", image(UIWidget::kImageChecked, "/tmp/tick.png")},
+      {"checkbox", "../clear.png", image(UIWidget::kImageUnchecked, "../clear.png")},
+      {"flash", "/tmp/movie.swf",
+       [](UIWidget* widget) { static_cast<ui::UIFlashWidget*>(widget)->SetFlashClip("/tmp/movie.swf"); }},
+      {"partsys", "../sparks.lua",
+       [](UIWidget* widget) { static_cast<ui::UIPartWidget*>(widget)->SetPartFile("../sparks.lua"); }},
+      {"part2d", "/tmp/glow.p2d",
+       [](UIWidget* widget) { static_cast<ui::UIPart2DWidget*>(widget)->SetPartFile("/tmp/glow.p2d"); }},
+  };
+  const std::string path = Here("kept.ui");
+  for (const auto& entry : cases) {
+    UIWidget* panel = Make(nullptr, "kept");
+    UIWidget* box = Make(panel, "box");
+    UIWidget* widget = GetUIMan()->CreateWidget(box, entry.type);
+    ASSERT_NE(widget, nullptr) << entry.type;
+    widget->Init("named", {0, 0}, {0.1f, 0.1f});
+    ASSERT_TRUE(box->Add("named", widget));
+    ASSERT_TRUE(GetUIMan()->SavePanel(panel, path)) << entry.name;
+    const std::string saved = ReadFile(path);
+    entry.set(widget);
+    {
+      LogCapture log;
+      EXPECT_FALSE(GetUIMan()->SavePanel(panel, path)) << entry.name;
+      EXPECT_EQ(Messages(), Strings{"UI panel " + path + " not saved: a widget's file " + entry.name +
+                                    " names no file inside the game's data, which a load leaves out; the file is "
+                                    "left as it was  [MSG_ERROR]\n"});
+    }
+    EXPECT_EQ(ReadFile(path), saved) << entry.name;
+    GetUIMan()->DropPanel(panel, true);
+  }
+}
+
 // A panel made in code: every key the writer writes, a child, a grandchild.
 class PanelFixture : public PanelFileTest {
  protected:

@@ -32,6 +32,11 @@ bool UIFlashWidget::SaveType(WriteLua& writer) {
   return true;
 }
 
+void UIFlashWidget::AddSavedFileNames(std::vector<std::string>& names) const {
+  UIWidget::AddSavedFileNames(names);
+  if (movie_) names.push_back(movie_->GetFileName());
+}
+
 bool UIFlashWidget::Update(float dt) {
   UIWidget::Update(dt);
   if (movie_) movie_->Advance(dt);

@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "swf/engine/flash_movie.h"
 #include "ui/widgets/ui_widget.h"
@@ -42,6 +43,9 @@ class UIFlashWidget : public UIWidget {
   flash::FlashMovie* GetMovie() const { return movie_.get(); }
 
   static void RegisterLua(LuaPlus::LuaState* state);
+
+ protected:
+  void AddSavedFileNames(std::vector<std::string>& names) const override;
 
  private:
   std::unique_ptr<flash::FlashMovie> movie_;

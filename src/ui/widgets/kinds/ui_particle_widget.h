@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "core/math/random.h"
@@ -56,6 +57,11 @@ class UIParticleWidget : public UIWidget {
  protected:
   // With the UI manager's camera only.
   virtual void DrawParticles() = 0;
+  // The particle file is written with a system held.
+  void AddSavedFileNames(std::vector<std::string>& names) const override {
+    UIWidget::AddSavedFileNames(names);
+    if (system_) names.push_back(partFile_);
+  }
 
   // Drawn y first, from the shared generator.
   math::Vec2 RandomPoint() const {
