@@ -181,8 +181,9 @@ movie* display_list::find_by_name_nocase(const char* name) const {
 void display_list::clear() {
   dyn_array<display_entry> leaving = entries_;
   for (display_entry& entry : leaving) entry.character->on_event(event_id{swf_event::UNLOAD, 0});
-  for (display_entry& entry : leaving) entry.character->parent = nullptr;
-  entries_.clear();
+  // Released like any removed child: a list cleared as its sprite goes would
+  // otherwise leave a child that keeps itself where no tear-down reaches it.
+  for (int i = entries_.size() - 1; i >= 0; --i) release_entry(i);
 }
 
 void display_list::tear_down() {

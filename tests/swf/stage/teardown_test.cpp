@@ -90,6 +90,22 @@ TEST(Teardown, ClipsReleasedWhileOthersAreTornDownGoInTheSameStep) {
   EXPECT_EQ(PlayerLogCapture::ErrorCount(), 0);
 }
 
+// A removed clip that nothing else holds goes at once; its child that keeps
+// itself goes in the same step.
+TEST(Teardown, ClipsThatHoldThemselvesGoWithTheClipThatHeldThem) {
+  StagePlayer player("keeper_in_removed_clip.swf");
+  player.Step(0);
+  auto* shelf = dynamic_cast<swf::sprite_instance*>(player.Child("shelf"));
+  ASSERT_NE(shelf, nullptr);
+  const swf::weak_handle<swf::movie> going(shelf);
+  const swf::weak_handle<swf::movie> held(shelf->get_display_list().find_by_name("held"));
+  ASSERT_NE(held.get(), nullptr);
+  player.Step(0.1f);
+  EXPECT_EQ(going.get(), nullptr);
+  EXPECT_EQ(held.get(), nullptr);
+  EXPECT_EQ(PlayerLogCapture::ErrorCount(), 0);
+}
+
 TEST(Teardown, AButtonThatContainsItselfSkipsThatRecord) {
   StagePlayer player("self_button.swf");
   player.Step(0);
