@@ -25,10 +25,6 @@ std::vector<unsigned char> Pack(const unsigned char* bytes, uint64_t size) {
 }
 }  // namespace
 
-ArchiveWriter::~ArchiveWriter() {
-  if (file_) std::fclose(file_);
-}
-
 bool ArchiveWriter::Fail(const std::string& reason) {
   LOG_LINE(MSG_ERROR, "Unable to write archive " + path_ + " : " + reason);
   return false;
@@ -36,20 +32,13 @@ bool ArchiveWriter::Fail(const std::string& reason) {
 
 bool ArchiveWriter::Open(const std::string& path) {
   path_ = path;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) return Fail("cannot create the file");
+  if (!file_.Open(path)) return Fail(file_.Error());
   end_ = arc::kHeaderSize;
   return true;
 }
 
-bool ArchiveWriter::WriteAt(uint64_t offset, const void* bytes, size_t size) {
-  // An empty entry may come without a buffer at all: nothing to hand fwrite.
-  return size == 0 || (std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 &&
-                       std::fwrite(bytes, 1, size, file_) == size);
-}
-
 bool ArchiveWriter::Add(const std::string& name, const unsigned char* bytes, uint32_t size) {
-  if (!file_) return Fail("not open");
+  if (!file_.IsOpen()) return Fail("not open");
   if (name.empty() || name.size() >= arc::kNameSize || name.find('\0') != std::string::npos)
     return Fail("unusable entry name " + name);
   const uint32_t key = num::NameKey(name);
@@ -60,7 +49,9 @@ bool ArchiveWriter::Add(const std::string& name, const unsigned char* bytes, uin
   const unsigned char* stored = usePacked ? packed.data() : bytes;
   const uint64_t storedSize = usePacked ? packed.size() : size;
   if (end_ + storedSize > kOffsetLimit) return Fail("too large at " + name);
-  if (!WriteAt(end_, stored, storedSize)) return Fail("write failed at " + name);
+  // An empty entry may come without a buffer at all: nothing to write.
+  if (storedSize > 0 && !file_.WriteAt(end_, stored, storedSize))
+    return Fail("write failed at " + name + ": " + file_.Error());
   // Only a written entry takes its name: the header counts the names.
   keys_.insert(key);
 
@@ -76,7 +67,7 @@ bool ArchiveWriter::Add(const std::string& name, const unsigned char* bytes, uin
 }
 
 bool ArchiveWriter::Finish() {
-  if (!file_) return Fail("not open");
+  if (!file_.IsOpen()) return Fail("not open");
   std::vector<unsigned char> packed = Pack(directory_.data(), directory_.size());
   if (packed.empty()) return Fail("directory does not pack");
   if (directory_.size() > kOffsetLimit || end_ + packed.size() > kOffsetLimit)
@@ -89,10 +80,11 @@ bool ArchiveWriter::Finish() {
   platform::Store32(header + 12, static_cast<uint32_t>(end_));
   platform::Store32(header + 16, static_cast<uint32_t>(packed.size()));
   platform::Store32(header + 20, static_cast<uint32_t>(directory_.size()));
-  const bool written = WriteAt(end_, packed.data(), packed.size()) && WriteAt(0, header, sizeof header);
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (!written || !closed) return Fail("write failed");
+  if (!file_.WriteAt(end_, packed.data(), packed.size()) || !file_.WriteAt(0, header, sizeof header)) {
+    file_.Abandon();
+    return Fail("write failed: " + file_.Error());
+  }
+  if (!file_.Commit()) return Fail(file_.Error());
   return true;
 }
 

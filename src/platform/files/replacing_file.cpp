@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -26,11 +27,12 @@ uint64_t g_nextTag = 0;
 constexpr int kTagDigits = 12;
 constexpr char kPartEnd[] = ".part";
 
-ssize_t SystemWrite(int fd, const char* data, size_t size) {
+// A write at the file's offset, or at `at` when that is not negative.
+ssize_t SystemWrite(int fd, const char* data, size_t size, off_t at = -1) {
   if (g_writesToShortenAt > 0 && --g_writesToShortenAt == 0) size /= 2;
   ssize_t written;
   do {
-    written = ::write(fd, data, size);
+    written = at < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, at);
   } while (written < 0 && errno == EINTR);
   return written;
 }
@@ -46,8 +48,9 @@ std::string PartName(const std::string& path) {
   return path + tag + kPartEnd;
 }
 
-// Whether `name` is a part name PartName gives for a file named `file`.
-bool IsPartNameOf(const std::string& name, const std::string& file) {
+}  // namespace
+
+bool ReplacingFile::IsPartName(const std::string& name, const std::string& file) {
   const size_t tagAt = file.size() + 1;
   const size_t endAt = tagAt + kTagDigits;
   if (name.size() != endAt + sizeof kPartEnd - 1 || name.compare(0, file.size(), file) != 0 ||
@@ -56,8 +59,6 @@ bool IsPartNameOf(const std::string& name, const std::string& file) {
   return std::all_of(name.begin() + tagAt, name.begin() + endAt,
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
-
-}  // namespace
 
 namespace testing {
 void ShortenWrite(int nth) { g_writesToShortenAt = nth > 0 ? nth : 0; }
@@ -101,6 +102,26 @@ void ReplacingFile::Write(const void* data, size_t size) {
     size -= piece;
     if (buffer_.size() == kBufferSize) Flush();
   }
+}
+
+bool ReplacingFile::WriteAt(uint64_t offset, const void* data, size_t size) {
+  if (!IsOpen() || !Flush()) return false;
+  if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()) - size) {
+    error_ = "cannot write " + partPath_ + ": offset " + std::to_string(offset) + " out of reach";
+    return false;
+  }
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = SystemWrite(fd_, bytes, size, static_cast<off_t>(offset));
+    if (written <= 0) {
+      error_ = "cannot write " + partPath_ + ": " + (written < 0 ? std::strerror(errno) : "no byte taken");
+      return false;
+    }
+    bytes += written;
+    offset += static_cast<uint64_t>(written);
+    size -= static_cast<size_t>(written);
+  }
+  return true;
 }
 
 bool ReplacingFile::Flush() {
@@ -153,7 +174,7 @@ void ReplacingFile::RemoveStaleParts() const {
   const int dirFd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
     struct stat status {};
-    if (IsPartNameOf(entry->d_name, file) && ::fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (IsPartName(entry->d_name, file) && ::fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(status.st_mode))
       ::unlinkat(dirFd, entry->d_name, 0);
   }

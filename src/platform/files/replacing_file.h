@@ -7,6 +7,7 @@
 // goes with the next good commit of the same path.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ class ReplacingFile {
   // Appends the bytes. A write the system takes only in part, or refuses,
   // fails the file for good: nothing later makes it whole again.
   void Write(const void* data, size_t size);
+  // Writes the bytes at `offset` of the part file, over or past what is
+  // there (a file whose header is known last). Unlike Write, a failure fails
+  // only this call: false, with Error(), and the bytes the system took stay
+  // for the caller to write over again.
+  bool WriteAt(uint64_t offset, const void* data, size_t size);
   // Replaces `path` with what was written. False, with Error(), when
   // anything went wrong since Open: the part file is then gone and `path`
   // untouched. Nothing is open afterwards, either way. Done, it removes the
@@ -40,6 +46,9 @@ class ReplacingFile {
   bool CommitNew();
   // Removes the part file, keeping `path` as it was.
   void Abandon();
+  // Whether `name` (a bare file name) is one of the part names this writer
+  // gives a file named `file` in the same folder.
+  static bool IsPartName(const std::string& name, const std::string& file);
 
   bool IsOpen() const { return fd_ >= 0; }
   // The path being replaced, and the last failure (the system's reason with

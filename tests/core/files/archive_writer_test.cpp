@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/files/archive.h"
 #include "core/text/crc32.h"
 #include "core/files/vfs.h"
@@ -82,6 +84,46 @@ TEST(ArchiveWriterTest, AnEntryThatFailsToWriteLeavesNoTrace) {
   vfs::FileData file;
   ASSERT_TRUE(archive.GetFile(num::NameKey("big.bin"), file));
   EXPECT_EQ(Bytes(file.data, file.data + file.size), small);
+}
+
+// A game reads its archive while a pack of the same folder runs: it keeps
+// the archive it opened, and the new one takes the name only whole.
+TEST(ArchiveWriterTest, ANewArchiveTakesTheNameWholeAndTheOldOneStaysReadable) {
+  ScratchDir dir;
+  const std::string path = dir.Path() + "/zev.arc";
+  const Bytes old = Noise(30000, 1), fresh = Noise(20000, 2);
+  {
+    vfs::ArchiveWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    ASSERT_TRUE(writer.Add("a.bin", old.data(), static_cast<uint32_t>(old.size())));
+    ASSERT_TRUE(writer.Finish());
+  }
+  const Bytes first = ReadWhole(path);
+  vfs::Archive running;
+  ASSERT_TRUE(running.LoadArchive(path));
+
+  {
+    vfs::ArchiveWriter abandoned;  // given up half way, as a killed packer is
+    ASSERT_TRUE(abandoned.Open(path));
+    ASSERT_TRUE(abandoned.Add("a.bin", fresh.data(), static_cast<uint32_t>(fresh.size())));
+    EXPECT_EQ(ReadWhole(path), first);
+  }
+  EXPECT_EQ(ReadWhole(path), first);
+
+  vfs::ArchiveWriter writer;
+  ASSERT_TRUE(writer.Open(path));
+  ASSERT_TRUE(writer.Add("a.bin", fresh.data(), static_cast<uint32_t>(fresh.size())));
+  EXPECT_EQ(ReadWhole(path), first) << "the archive's name holds a half-written file";
+  ASSERT_TRUE(writer.Finish());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "a part file is left";
+
+  vfs::FileData file;
+  ASSERT_TRUE(running.GetFile(num::NameKey("a.bin"), file));
+  EXPECT_EQ(Bytes(file.data, file.data + file.size), old);
+  vfs::Archive next;
+  ASSERT_TRUE(next.LoadArchive(path));
+  ASSERT_TRUE(next.GetFile(num::NameKey("a.bin"), file));
+  EXPECT_EQ(Bytes(file.data, file.data + file.size), fresh);
 }
 
 TEST(ArchiveWriterTest, EmptyArchiveMounts) {

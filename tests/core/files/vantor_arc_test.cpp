@@ -2,8 +2,11 @@
 // the archive format (a Python script in the test data).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "core/files/vfs_test_support.h"
@@ -82,6 +85,52 @@ TEST_F(VantorArcTest, ExtractKeepsEntriesInsideTheTargetFolder) {
   EXPECT_FALSE(fs::exists(At("escaped.txt")));
   EXPECT_FALSE(fs::exists(At("absolute.txt")));
   EXPECT_EQ(Tree(At("target")), (std::map<std::string, Bytes>{{"fine/inside.txt", Text("in")}}));
+}
+
+// The archive's file as the system has it: a new pack is a new file.
+ino_t FileId(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST_F(VantorArcTest, UpdatePacksOnlyWhenTheFolderChanged) {
+  const std::string arc = At("content/zev.arc");
+  const std::string update = Tool() + " update " + At("content") + " " + arc;
+  // What a pack that never finished leaves beside the archive: neither
+  // packed nor a change.
+  dir.Write("content/zev.arc.0123456789ab.part", Noise(100, 3));
+  const auto holdsTheFolder = [&] {
+    fs::remove_all(At("out"));
+    EXPECT_EQ(Shell(Tool() + " extract " + arc + " " + At("out")), 0);
+    std::map<std::string, Bytes> content = Tree(At("content"));
+    content.erase("zev.arc");
+    content.erase("zev.arc.0123456789ab.part");
+    EXPECT_EQ(Tree(At("out")), content);
+  };
+  ASSERT_EQ(Shell(update), 0);
+  holdsTheFolder();
+
+  const ino_t packed = FileId(arc);
+  ASSERT_EQ(Shell(update), 0);
+  EXPECT_EQ(FileId(arc), packed) << "nothing changed, yet the folder was packed again";
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a file's bytes, its size kept", [&] { dir.Write("content/ui/loading.ui", Text(std::string(30000, 'v'))); }},
+      {"a file added", [&] { dir.Write("content/ui/added.ui", Text("new")); }},
+      {"a file removed", [&] { fs::remove(At("content/sounds/empty.ogg")); }},
+      {"a file renamed", [&] { fs::rename(At("content/deep/er/still/x.dat"), At("content/deep/er/still/y.dat")); }},
+  };
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    const ino_t before = FileId(arc);
+    make();
+    ASSERT_EQ(Shell(update), 0);
+    EXPECT_NE(FileId(arc), before) << "the change was not packed";
+    holdsTheFolder();
+    const ino_t after = FileId(arc);
+    ASSERT_EQ(Shell(update), 0);
+    EXPECT_EQ(FileId(arc), after);
+  }
 }
 
 TEST_F(VantorArcTest, RefusesBadUsageAndUnreadableArchives) {
