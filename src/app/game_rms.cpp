@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/game_application.h"
-#include "core/files/kept_copy.h"
 #include "core/log.h"
 
 GameRMS::GameRMS(const std::string& fileName) : fileName_(fileName) { Load(); }
@@ -16,8 +15,12 @@ GameRMS::~GameRMS() {
 }
 
 void GameRMS::Load() {
+  guard_.Release();
   FILE* file = std::fopen(fileName_.c_str(), "rb");
   if (!file) {
+    // No store yet, or one that cannot even be opened, which is kept as an
+    // unreadable one is.
+    guard_.KeepCopyOf(fileName_);
     Reset();
     Save();
     loaded_ = true;
@@ -29,7 +32,7 @@ void GameRMS::Load() {
   if (valid) return;
   LOG_LINE(MSG_ERROR, "Unable to load RMS.. invalid version# or Magic#");
   // The profiles of a store that did not load may still be recovered by hand.
-  vfs::KeepUnreadableCopy(fileName_);
+  guard_.KeepCopyOf(fileName_);
   Reset();
   Save();
 }
@@ -107,6 +110,7 @@ void GameRMS::BringIntoRange(RMSBlock& read, const uint8_t* bytes) const {
 // The block goes to a file beside the store, which replaces the store only
 // once written whole: a failed save never leaves a damaged store.
 void GameRMS::Save() {
+  if (!guard_.MayReplace()) return;
   platform::ReplacingFile file;
   if (file.Open(fileName_)) {
     std::vector<uint8_t> bytes(RMSBlock::kSize);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/rms_block.h"
+#include "core/files/unreadable_file_guard.h"
 #include "platform/files/replacing_file.h"
 #include "platform/lua/luaplus.h"
 
@@ -24,13 +25,16 @@ class GameRMS {
   GameRMS& operator=(const GameRMS&) = delete;
 
   // A missing file, or one of another magic or version, is reset and saved;
-  // the latter is first kept beside the store as "<file>.bad" (or the next
-  // free numbered copy, see vfs::KeepUnreadableCopy). Fields out of their
-  // range are brought into it, with one warning line; a profile count out of
-  // range becomes the number of slots up to the last that holds a profile,
-  // and an empty profile is never made current.
+  // the latter, as one that cannot be opened, is first kept beside the
+  // store as "<file>.bad" (or the next free numbered copy, see
+  // vfs::KeepUnreadableCopy), and while no copy can be made nothing is saved
+  // over it (see vfs::UnreadableFileGuard). Fields out of their range are
+  // brought into it, with one warning line; a profile count out of range
+  // becomes the number of slots up to the last that holds a profile, and an
+  // empty profile is never made current.
   void Load();
-  // Replaces the file as a whole: a failed save leaves the old file as it was.
+  // Replaces the file as a whole: a failed save leaves the old file as it
+  // was. Every save of the store comes here, and passes its guard.
   void Save();
   // Resets the block in memory only.
   void Reset();
@@ -109,6 +113,7 @@ class GameRMS {
   RMSBlock block_;
   std::string fileName_;
   bool loaded_ = false;
+  vfs::UnreadableFileGuard guard_;
 };
 
 // The record store of the running application; null without one.

@@ -284,6 +284,46 @@ TEST(ConfigFileTest, ASaveTheDiskCannotTakeLeavesTheOldFileAsItWas) {
   }
 }
 
+// An unreadable settings file whose copy the disk cannot take (a file-size
+// limit below it, one a write ends at, a write taken in part) is never saved
+// over, though the defaults would fit: not when asked, nor at the end. The
+// session runs on the defaults and says so once; the file stays byte for
+// byte with nothing beside it. The next start, with room, keeps it beside
+// and saves the defaults.
+TEST(ConfigFileTest, UnreadableSettingsWhoseCopyCannotBeMadeAreNeverSavedOver) {
+  const std::string broken = "Config = { Note = '" + std::string(200000, 'n') + "'\n";
+  for (const DiskFault fault : kDiskFaults) {
+    SCOPED_TRACE(NameOf(fault));
+    ScratchDir dir;
+    const std::string path = dir.Write("vantor.lua", broken);
+    {
+      LogCapture log;
+      const FullDisk disk(fault, broken.size() / 2);
+      {
+        config::ConfigFile config;
+        config.Load(path);
+        EXPECT_EQ(config.GetInt("Width", 800), 800);
+        EXPECT_FALSE(config.Save());
+      }
+      const std::vector<std::string> warnings = LogCapture::At(MSG_WARNING);
+      ASSERT_EQ(warnings.size(), 1u) << log.Text();
+      EXPECT_NE(warnings[0].find("The unreadable file " + path + " is left as it is: this session runs on the "
+                                 "defaults and saves none of them over it  [MSG_WARNING]"),
+                std::string::npos)
+          << log.Text();
+    }
+    EXPECT_EQ(ReadFile(path), broken);
+    EXPECT_EQ(FilesIn(dir.Path("")), std::vector<std::string>{"vantor.lua"});
+    {
+      config::ConfigFile config;
+      config.Load(path);
+      config.GetInt("Width", 800);
+    }
+    EXPECT_EQ(ReadFile(path + ".bad"), broken);
+    EXPECT_EQ(RunStockLua(path, "print(Config.Width)"), "800\n");
+  }
+}
+
 // Two lines of settings can fill the table with 300,000 keys; written out,
 // they would make a file past what a settings file may take to load. The save
 // is refused with one line saying why and the player's file kept, so the
