@@ -50,9 +50,10 @@ class GameRMS {
   void SetUseFullscreenEnabled(bool on) { block_.useFullScreen = on ? 1 : 0; }
   float GetSoundVolume() const { return block_.soundVolume; }
   float GetMusicVolume() const { return block_.musicVolume; }
-  // Any value is stored; users clamp at use.
-  void SetSoundVolume(float volume) { block_.soundVolume = volume; }
-  void SetMusicVolume(float volume) { block_.musicVolume = volume; }
+  // A volume a load would bring into range (RMSBlock::IsVolumeInRange) is
+  // refused with one warning line, the one kept staying.
+  void SetSoundVolume(float volume);
+  void SetMusicVolume(float volume);
 
   // Of the current profile; invalid levels and trophies, or no current
   // profile, give the defaults (0, false, 100, 0, -1) and change nothing.
@@ -66,8 +67,9 @@ class GameRMS {
   int GetTrophyValue(int trophy) const;
   void SetTrophyValue(int trophy, int value);
 
-  // False when ten profiles exist or a text is longer than 24 characters;
-  // otherwise the new profile, with closed levels of rank 0, becomes current.
+  // False when ten profiles exist or a text is one a record does not keep
+  // whole (RMSProfile::HeldText); otherwise the new profile, with closed
+  // levels of rank 0, becomes current.
   bool AddProfile(const std::string& name, const std::string& language, const std::string& location);
   int GetProfileC() const { return block_.profileCount; }
   int GetCurrentProfile() const { return block_.currentProfile; }
@@ -81,7 +83,7 @@ class GameRMS {
 
   std::string GetName() const;
   std::string GetNameFromID(int index) const;
-  // Cut to its first 24 characters.
+  // Cut as a record keeps it (RMSProfile::HeldText).
   void SetLanguage(const std::string& language);
   // "english" without a current profile.
   std::string GetLanguage() const;
