@@ -27,7 +27,12 @@ bool ConfigFile::Load(const std::string& path) {
   if (state_) LuaPlus::LuaState::Destroy(state_);
   state_ = script::CreateDataState();
   guard_.Release();
-  if (!script::LoadDataScript(state_, path)) {
+  bool loaded = script::LoadDataScript(state_, path);
+  if (loaded && !state_->GetGlobal(kTableName).IsTable()) {
+    LOG_LINE(MSG_WARNING, "Config file " + path + " sets no table " + kTableName + ": its settings cannot be read");
+    loaded = false;
+  }
+  if (!loaded) {
     // The defaults replace a file that does not load when the settings are
     // saved: what the player had is kept beside it first, and nothing the
     // file set before it failed stays to be saved with them.

@@ -20,11 +20,11 @@ class ConfigFile {
   ConfigFile& operator=(const ConfigFile&) = delete;
 
   // Runs the file in a fresh state (a missing file leaves the table empty).
-  // A file that is there but does not load is first kept beside as
-  // "<path>.bad" (see vfs::KeepUnreadableCopy), as Save will replace it,
-  // and the table starts empty as for a missing file; while no copy can be
-  // made, nothing is saved over it (see vfs::UnreadableFileGuard). Always
-  // true.
+  // A file that is there but does not load, or sets no table "Config", is
+  // first kept beside as "<path>.bad" (see vfs::KeepUnreadableCopy), as
+  // Save will replace it, and the table starts empty as for a missing file;
+  // while no copy can be made, nothing is saved over it (see
+  // vfs::UnreadableFileGuard). Always true.
   bool Load(const std::string& path);
   // Writes "Config" back to the loaded path, keys in alphabetical order,
   // through WriteLua: false, with the old file kept and the failure logged,

@@ -70,9 +70,10 @@ TEST(ConfigFileTest, ASettingsFilesTextWithLineBreaksStaysOnItsLines) {
   EXPECT_EQ(log.Text().find("\n[ERROR]"), std::string::npos) << log.Text();
 }
 
-// The defaults replace a settings file that does not load when they are
-// saved; the player's file stays beside it, and a later broken file never
-// replaces an earlier copy. A missing file leaves no copy.
+// The defaults replace a settings file that does not load, or sets no table
+// of settings, when they are saved; the player's file stays beside it, and a
+// later broken file never replaces an earlier copy. A missing file leaves no
+// copy.
 TEST(ConfigFileTest, SettingsThatDoNotLoadAreKeptBesideBeforeTheDefaultsReplaceThem) {
   ScratchDir dir;
   const std::string path = dir.Path("vantor.lua");
@@ -85,6 +86,8 @@ TEST(ConfigFileTest, SettingsThatDoNotLoadAreKeptBesideBeforeTheDefaultsReplaceT
       {"", "Config = { Width = 800, Name = 'Ann' \n"},
       {".2", "Config = { Width = 800 }\nerror('half way')\n"},
       {".3", std::string("\x1bLua\x52\0", 6)},
+      {".4", "config = { Width = 800 }\n"},
+      {".5", "Config = 'wide'\n"},
   };
   for (const auto& [suffix, text] : broken) {
     dir.Write("vantor.lua", text);
