@@ -1,12 +1,10 @@
 #include "app/game_rms.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "app/game_application.h"
-#include "core/files/kept_copy.h"
 #include "core/log.h"
 
 GameRMS::GameRMS(const std::string& fileName) : fileName_(fileName) { Load(); }
@@ -16,8 +14,12 @@ GameRMS::~GameRMS() {
 }
 
 void GameRMS::Load() {
+  guard_.Release();
   FILE* file = std::fopen(fileName_.c_str(), "rb");
   if (!file) {
+    // No store yet, or one that cannot even be opened, which is kept as an
+    // unreadable one is.
+    guard_.KeepCopyOf(fileName_);
     Reset();
     Save();
     loaded_ = true;
@@ -29,7 +31,7 @@ void GameRMS::Load() {
   if (valid) return;
   LOG_LINE(MSG_ERROR, "Unable to load RMS.. invalid version# or Magic#");
   // The profiles of a store that did not load may still be recovered by hand.
-  vfs::KeepUnreadableCopy(fileName_);
+  guard_.KeepCopyOf(fileName_);
   Reset();
   Save();
 }
@@ -62,11 +64,6 @@ bool GameRMS::ReadBlock(FILE* file) {
   return true;
 }
 
-namespace {
-// A volume the mixer can use, or the reset value.
-bool IsVolumeInRange(float volume) { return std::isfinite(volume) && volume >= 0.0f && volume <= 100.0f; }
-}  // namespace
-
 // Values a damaged or hand-edited file may hold and the store would
 // otherwise keep and save back. The texts were cut on decoding already.
 void GameRMS::BringIntoRange(RMSBlock& read, const uint8_t* bytes) const {
@@ -92,7 +89,7 @@ void GameRMS::BringIntoRange(RMSBlock& read, const uint8_t* bytes) const {
     read.useFullScreen = 1;
   }
   for (auto [volume, name] : {std::pair{&read.soundVolume, "sound volume "}, {&read.musicVolume, "music volume "}}) {
-    if (IsVolumeInRange(*volume)) continue;
+    if (RMSBlock::IsVolumeInRange(*volume)) continue;
     fixes.push_back(name + std::to_string(*volume));
     *volume = RMSBlock::kResetVolume;
   }
@@ -107,6 +104,7 @@ void GameRMS::BringIntoRange(RMSBlock& read, const uint8_t* bytes) const {
 // The block goes to a file beside the store, which replaces the store only
 // once written whole: a failed save never leaves a damaged store.
 void GameRMS::Save() {
+  if (!guard_.MayReplace()) return;
   platform::ReplacingFile file;
   if (file.Open(fileName_)) {
     std::vector<uint8_t> bytes(RMSBlock::kSize);
@@ -117,6 +115,23 @@ void GameRMS::Save() {
   }
   LOG_LINE(MSG_ERROR, "Unable to save RMS.. " + file.Error());
 }
+
+namespace {
+// A volume a load would not take back is not kept: the store holds only
+// what its next load gives.
+void SetVolume(float& kept, float volume, const char* name) {
+  if (RMSBlock::IsVolumeInRange(volume)) {
+    kept = volume;
+    return;
+  }
+  LOG_LINE(MSG_WARNING, std::string("A ") + name + " volume of " + std::to_string(volume) +
+                            " is refused: the record store keeps volumes from 0 to 100");
+}
+}  // namespace
+
+void GameRMS::SetSoundVolume(float volume) { SetVolume(block_.soundVolume, volume, "sound"); }
+
+void GameRMS::SetMusicVolume(float volume) { SetVolume(block_.musicVolume, volume, "music"); }
 
 void GameRMS::Reset() {
   block_.Reset(GetMagic(), GetVersion());
@@ -194,7 +209,7 @@ bool GameRMS::AddProfile(const std::string& name, const std::string& language, c
   }
   // Checked before anything changes, so a refused profile leaves no trace.
   for (const std::string* text : {&name, &language, &location})
-    if (text->size() > RMSProfile::kMaxTextLength) return false;
+    if (RMSProfile::HeldText(*text) != *text) return false;
   const int index = block_.profileCount;
   RMSProfile& profile = block_.profiles[static_cast<size_t>(index)];
   profile = RMSProfile();
@@ -242,7 +257,7 @@ std::string GameRMS::GetNameFromID(int index) const {
 
 void GameRMS::SetLanguage(const std::string& language) {
   if (RMSProfile* profile = GetCurrentProfileRecord())
-    profile->language = language.substr(0, RMSProfile::kMaxTextLength);
+    profile->language = RMSProfile::HeldText(language);
 }
 
 std::string GameRMS::GetLanguage() const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/rms_block.h"
+#include "core/files/unreadable_file_guard.h"
 #include "platform/files/replacing_file.h"
 #include "platform/lua/luaplus.h"
 
@@ -24,13 +25,16 @@ class GameRMS {
   GameRMS& operator=(const GameRMS&) = delete;
 
   // A missing file, or one of another magic or version, is reset and saved;
-  // the latter is first kept beside the store as "<file>.bad" (or the next
-  // free numbered copy, see vfs::KeepUnreadableCopy). Fields out of their
-  // range are brought into it, with one warning line; a profile count out of
-  // range becomes the number of slots up to the last that holds a profile,
-  // and an empty profile is never made current.
+  // the latter, as one that cannot be opened, is first kept beside the
+  // store as "<file>.bad" (or the next free numbered copy, see
+  // vfs::KeepUnreadableCopy), and while no copy can be made nothing is saved
+  // over it (see vfs::UnreadableFileGuard). Fields out of their range are
+  // brought into it, with one warning line; a profile count out of range
+  // becomes the number of slots up to the last that holds a profile, and an
+  // empty profile is never made current.
   void Load();
-  // Replaces the file as a whole: a failed save leaves the old file as it was.
+  // Replaces the file as a whole: a failed save leaves the old file as it
+  // was. Every save of the store comes here, and passes its guard.
   void Save();
   // Resets the block in memory only.
   void Reset();
@@ -46,9 +50,10 @@ class GameRMS {
   void SetUseFullscreenEnabled(bool on) { block_.useFullScreen = on ? 1 : 0; }
   float GetSoundVolume() const { return block_.soundVolume; }
   float GetMusicVolume() const { return block_.musicVolume; }
-  // Any value is stored; users clamp at use.
-  void SetSoundVolume(float volume) { block_.soundVolume = volume; }
-  void SetMusicVolume(float volume) { block_.musicVolume = volume; }
+  // A volume a load would bring into range (RMSBlock::IsVolumeInRange) is
+  // refused with one warning line, the one kept staying.
+  void SetSoundVolume(float volume);
+  void SetMusicVolume(float volume);
 
   // Of the current profile; invalid levels and trophies, or no current
   // profile, give the defaults (0, false, 100, 0, -1) and change nothing.
@@ -62,8 +67,9 @@ class GameRMS {
   int GetTrophyValue(int trophy) const;
   void SetTrophyValue(int trophy, int value);
 
-  // False when ten profiles exist or a text is longer than 24 characters;
-  // otherwise the new profile, with closed levels of rank 0, becomes current.
+  // False when ten profiles exist or a text is one a record does not keep
+  // whole (RMSProfile::HeldText); otherwise the new profile, with closed
+  // levels of rank 0, becomes current.
   bool AddProfile(const std::string& name, const std::string& language, const std::string& location);
   int GetProfileC() const { return block_.profileCount; }
   int GetCurrentProfile() const { return block_.currentProfile; }
@@ -77,7 +83,7 @@ class GameRMS {
 
   std::string GetName() const;
   std::string GetNameFromID(int index) const;
-  // Cut to its first 24 characters.
+  // Cut as a record keeps it (RMSProfile::HeldText).
   void SetLanguage(const std::string& language);
   // "english" without a current profile.
   std::string GetLanguage() const;
@@ -109,6 +115,7 @@ class GameRMS {
   RMSBlock block_;
   std::string fileName_;
   bool loaded_ = false;
+  vfs::UnreadableFileGuard guard_;
 };
 
 // The record store of the running application; null without one.

@@ -1,6 +1,7 @@
 #include "app/rms_block.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/codecs/little_endian.h"
@@ -47,17 +48,15 @@ float LoadFloat(const uint8_t* p) {
   return value;
 }
 
-// The field is zero-filled after the text; longer text is cut so that the
-// terminator always fits.
+// The field is zero-filled after the text, whose terminator always fits.
 void StoreText(uint8_t* p, const std::string& text) {
   std::memset(p, 0, kTextSize);
-  std::memcpy(p, text.data(), std::min(text.size(), RMSProfile::kMaxTextLength));
+  const std::string held = RMSProfile::HeldText(text);
+  std::memcpy(p, held.data(), held.size());
 }
 bool IsTerminated(const uint8_t* p) { return std::memchr(p, 0, kTextSize) != nullptr; }
 std::string LoadText(const uint8_t* p) {
-  size_t length = 0;
-  while (length < RMSProfile::kMaxTextLength && p[length] != 0) ++length;
-  return std::string(reinterpret_cast<const char*>(p), length);
+  return RMSProfile::HeldText(std::string(reinterpret_cast<const char*>(p), RMSProfile::kMaxTextLength));
 }
 
 void EncodeProfile(const RMSProfile& profile, uint8_t* out) {
@@ -89,6 +88,10 @@ void DecodeProfile(const uint8_t* in, RMSProfile& profile) {
 }
 }  // namespace
 
+std::string RMSProfile::HeldText(const std::string& text) {
+  return text.substr(0, std::min(text.find('\0'), kMaxTextLength));
+}
+
 bool RMSProfile::IsEmpty() const {
   const auto zero = [](int32_t value) { return value == 0; };
   return name.empty() && language.empty() && location.empty() &&
@@ -97,6 +100,8 @@ bool RMSProfile::IsEmpty() const {
          std::all_of(gameVariables.begin(), gameVariables.end(), zero) &&
          std::all_of(trophies.begin(), trophies.end(), zero);
 }
+
+bool RMSBlock::IsVolumeInRange(float volume) { return std::isfinite(volume) && volume >= 0.0f && volume <= 100.0f; }
 
 void RMSBlock::Reset(uint32_t newMagic, uint32_t newVersion) {
   *this = RMSBlock();

@@ -28,6 +28,10 @@ struct RMSProfile {
   std::array<int32_t, kGameVariableCount> gameVariables{};
   std::array<int32_t, kTrophyCount> trophies{};
 
+  // The text as a record's field keeps it and a load gives it back: up to
+  // its first zero byte, and at most kMaxTextLength bytes.
+  static std::string HeldText(const std::string& text);
+
   // Nothing a player made: no text, no level opened or scored, no variable
   // or trophy set. The rank a reset or a deletion leaves does not count.
   bool IsEmpty() const;
@@ -40,6 +44,9 @@ struct RMSBlock {
   static constexpr int kMaxProfiles = 10;
   static constexpr int32_t kResetRank = 10000;
   static constexpr float kResetVolume = 50.0f;
+
+  // Whether a load keeps the volume: a number from 0 to 100.
+  static bool IsVolumeInRange(float volume);
 
   // Every field zero, then the given magic and version, full screen on, both
   // volumes 50 and every level record of every slot (0, 0, 10000).

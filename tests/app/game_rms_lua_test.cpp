@@ -95,7 +95,10 @@ TEST_F(ProfileScriptTest, LevelsAndTrophiesOutsideTheirRangesAreRefused) {
                {"rms:GetRank(0)", "42"}});
 }
 
-TEST_F(ProfileScriptTest, TextsOfMoreThan24CharactersAreRefusedOrCut) {
+// A text is refused, or cut for the language, where a record would not keep
+// it whole: past 24 bytes, or past a zero byte, where a load ends it. What
+// is kept loads back as it was.
+TEST_F(ProfileScriptTest, TextsARecordCannotKeepWholeAreRefusedOrCut) {
   const std::string name24(24, 'n');
   const std::string name25(25, 'n');
   lua_.Expect({{"rms:AddProfile('" + name24 + "', 'english', 'home')", "true"},
@@ -103,11 +106,20 @@ TEST_F(ProfileScriptTest, TextsOfMoreThan24CharactersAreRefusedOrCut) {
                {"rms:AddProfile('" + name25 + "', 'english', 'home')", "false"},
                {"rms:AddProfile('Bob', '" + name25 + "', 'home')", "false"},
                {"rms:AddProfile('Bob', 'english', '" + name25 + "')", "false"},
+               {"rms:AddProfile('Bob\\0by', 'english', 'home')", "false"},
+               {"rms:AddProfile('Bob', 'english\\0', 'home')", "false"},
+               {"rms:AddProfile('Bob', 'english', '\\0home')", "false"},
                {"rms:GetProfileC()", "1"},
                {"rms:GetCurrentProfile()", "0"}});
   ASSERT_TRUE(lua_.Run("rms:SetLanguage('" + std::string(30, 'l') + "')"));
   EXPECT_EQ(lua_.Eval("rms:GetLanguage()"), std::string(24, 'l'));
+  ASSERT_TRUE(lua_.Run("rms:SetLanguage('french\\0german')"));
+  lua_.Expect({{"#rms:GetLanguage()", "6"}, {"rms:GetLanguage()", "french"}});
   EXPECT_EQ(Comments().size(), 1u);
+  store_.Save();
+  GameRMS loaded(store_.GetFileName());
+  EXPECT_EQ(loaded.GetName(), name24);
+  EXPECT_EQ(loaded.GetLanguage(), "french");
 }
 
 TEST_F(ProfileScriptTest, ProfileIdsAreCheckedAndTruncated) {
@@ -129,16 +141,46 @@ TEST_F(ProfileScriptTest, AnEleventhProfileIsRefused) {
 }
 
 TEST_F(ProfileScriptTest, SettingsAndTheStoreOperationsAreReachable) {
-  ASSERT_TRUE(lua_.Run("rms:SetSoundVolume(130.5) rms:SetMusicVolume(-4) rms:SetUseFullscreenEnabled(false) "
+  ASSERT_TRUE(lua_.Run("rms:SetSoundVolume(30.5) rms:SetMusicVolume(4) rms:SetUseFullscreenEnabled(false) "
                        "rms:AddProfile('A', 'english', 'x') rms:Save()"));
-  lua_.Expect({{"rms:GetSoundVolume()", "130.5"},
-               {"rms:GetMusicVolume()", "-4"},
+  lua_.Expect({{"rms:GetSoundVolume()", "30.5"},
+               {"rms:GetMusicVolume()", "4"},
                {"rms:IsUseFullscreenEnabled()", "false"}});
   ASSERT_TRUE(lua_.Run("rms:Reset()"));
   lua_.Expect({{"rms:GetProfileC()", "0"}, {"rms:IsUseFullscreenEnabled()", "true"}, {"rms:GetSoundVolume()", "50"}});
-  // Loading brings the saved volumes into range: 50 in place of 130.5 and -4.
   ASSERT_TRUE(lua_.Run("rms:Load()"));
-  lua_.Expect({{"rms:GetProfileC()", "1"}, {"rms:GetSoundVolume()", "50"}, {"rms:GetMusicVolume()", "50"}});
+  lua_.Expect({{"rms:GetProfileC()", "1"}, {"rms:GetSoundVolume()", "30.5"}, {"rms:GetMusicVolume()", "4"}});
+}
+
+// A volume a load would bring into range (past 0 to 100, or no number at
+// all) is refused where a script sets it, with one line, and the one kept
+// stays: the store saves only volumes its next load takes as they are.
+TEST_F(ProfileScriptTest, VolumesALoadWouldNotKeepAreRefused) {
+  for (const char* setter : {"SetSoundVolume", "SetMusicVolume"}) {
+    const std::string getter = std::string("rms:G") + (setter + 1) + "()";
+    const std::string kind = setter[3] == 'S' ? "sound" : "music";
+    for (const char* refused : {"150", "100.5", "-1", "-0.001", "0/0", "math.huge", "-math.huge"}) {
+      ASSERT_TRUE(lua_.Run(std::string("rms:") + setter + "(30)"));
+      log_.Lines().clear();
+      ASSERT_TRUE(lua_.Run(std::string("rms:") + setter + "(" + refused + ")"));
+      EXPECT_EQ(lua_.Eval(getter), "30") << setter << " " << refused;
+      ASSERT_EQ(Warnings().size(), 1u) << setter << " " << refused;
+      EXPECT_EQ(Warnings()[0].rfind("A " + kind + " volume of ", 0), 0u) << Warnings()[0];
+      EXPECT_NE(Warnings()[0].find(" is refused: the record store keeps volumes from 0 to 100  [MSG_WARNING]"),
+                std::string::npos)
+          << Warnings()[0];
+    }
+    log_.Lines().clear();
+    for (const char* kept : {"0", "100", "37.5"}) {
+      ASSERT_TRUE(lua_.Run(std::string("rms:") + setter + "(" + kept + ")"));
+      EXPECT_EQ(lua_.Eval(getter), kept) << setter;
+    }
+    EXPECT_TRUE(Warnings().empty());
+  }
+  EXPECT_EQ(Warnings().size(), 0u);
+  ASSERT_TRUE(lua_.Run("rms:SetSoundVolume(0) rms:SetMusicVolume(100) rms:Save() rms:Load()"));
+  lua_.Expect({{"rms:GetSoundVolume()", "0"}, {"rms:GetMusicVolume()", "100"}});
+  EXPECT_TRUE(Warnings().empty()) << LogCapture::Text();
 }
 
 TEST(RecordStoreOfTheApplication, ScriptsFindTheApplicationsStore) {

@@ -2,10 +2,14 @@
 // the old store.
 #include "app/game_rms.h"
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -240,6 +244,68 @@ TEST_F(RecordFileTest, UnterminatedTextsEndAtTheirLastByte) {
   const std::string saved = ReadFile(StorePath());
   ASSERT_EQ(saved.size(), 40780u);
   for (size_t field : {30u + 24u, 30u + 49u, 30u + 74u}) EXPECT_EQ(saved[field], '\0') << field;
+}
+
+// An unreadable store whose copy the disk cannot take is never saved over,
+// though the reset store would fit: not at the load, nor when asked, nor at
+// the end. The session runs on a reset store and says so once; the file stays
+// byte for byte with nothing beside it. The next start, with room, keeps it
+// beside and saves the reset store.
+TEST_F(RecordFileTest, AnUnreadableStoreWhoseCopyCannotBeMadeIsNeverSavedOver) {
+  const std::string foreign(100000, 'x');
+  for (const DiskFault fault : kDiskFaults) {
+    SCOPED_TRACE(NameOf(fault));
+    std::filesystem::remove(StorePath() + ".bad");
+    std::ofstream(StorePath(), std::ios::binary) << foreign;
+    log_.Lines().clear();
+    {
+      const FullDisk disk(fault, foreign.size() / 2);
+      GameRMS store(StorePath());
+      EXPECT_EQ(store.GetProfileC(), 0);
+      ASSERT_TRUE(store.AddProfile("Ann", "english", "home"));
+      store.Save();
+    }
+    ASSERT_EQ(log_.At(MSG_WARNING).size(), 1u) << log_.Text();
+    EXPECT_NE(log_.At(MSG_WARNING)[0].find("The unreadable file " + StorePath() +
+                                           " is left as it is: this session runs on the defaults and saves none "
+                                           "of them over it"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(StorePath()), foreign);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vantor.rms"});
+    { GameRMS store(StorePath()); }
+    EXPECT_EQ(ReadFile(StorePath() + ".bad"), foreign);
+    EXPECT_EQ(RunRecordFileTool("check-reset '" + StorePath() + "'"), 0);
+  }
+}
+
+// A store the game may not even open (another user's, say) cannot be copied
+// either: it is held as an unreadable one is, never replaced by a reset one.
+TEST_F(RecordFileTest, AStoreThatCannotBeOpenedIsNeverSavedOver) {
+  {
+    GameRMS store(StorePath());
+    ASSERT_TRUE(store.AddProfile("Ann", "english", "home"));
+  }
+  const std::string saved = ReadFile(StorePath());
+  std::filesystem::permissions(StorePath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(folder_.Path(), std::filesystem::perms::all);
+  log_.Lines().clear();
+  {
+    // Root opens any file: the checks are then made as another user's.
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) setfsuid(65534);
+    if (!asRoot) std::filesystem::permissions(StorePath(), std::filesystem::perms::none);
+    {
+      GameRMS store(StorePath());
+      EXPECT_EQ(store.GetProfileC(), 0);
+      store.Save();
+    }
+    if (asRoot) setfsuid(0);
+    std::filesystem::permissions(StorePath(), std::filesystem::perms::owner_read);
+  }
+  EXPECT_TRUE(log_.Has("The unreadable file " + StorePath() + " is left as it is")) << log_.Text();
+  EXPECT_TRUE(log_.Has("cannot read " + StorePath() + ": Permission denied")) << log_.Text();
+  EXPECT_TRUE(ReadFile(StorePath()) == saved);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vantor.rms"});
 }
 
 // The disk takes half of the store, or none of it: a write that starts at

@@ -281,6 +281,39 @@ TEST_F(GameProcessTest, ASavePastAFileSizeLimitFailsAndTheGameClosesInGoodOrder)
   }
 }
 
+// Under a file-size limit from the start (ulimit -f) that the copies of an
+// unreadable settings file and store cannot pass, the game starts on the
+// defaults, says so once for each, and closes with status 0 leaving both
+// files byte for byte with nothing beside them: the defaults, which would
+// fit, are not saved over them.
+TEST_F(GameProcessTest, UnreadableFilesThatCannotBeKeptBesideAreLeftAsTheyWere) {
+  const std::string folder = home_ + "/Quorvel/";
+  ASSERT_TRUE(std::filesystem::create_directories(folder));
+  const std::string settings = "Config = { Note = '" + std::string(200000, 'n') + "'\n";
+  const std::string store(100000, 'x');
+  std::ofstream(folder + "vantor.lua") << settings;
+  std::ofstream(folder + "vantor.rms") << store;
+  pid_t game = -1;
+  {
+    const FileSizeLimit limit(64 * 1024);
+    game = Start();
+  }
+  ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << Log();
+  ASSERT_EQ(kill(game, SIGTERM), 0);
+  EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0);
+  const std::string log = Log();
+  for (const char* file : {"vantor.lua", "vantor.rms"}) {
+    const std::string line = "The unreadable file " + folder + file +
+                             " is left as it is: this session runs on the defaults and saves none of them over it";
+    const size_t at = log.find(line);
+    EXPECT_NE(at, std::string::npos) << file << "\n" << log.substr(0, 3000);
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << file;
+  }
+  EXPECT_TRUE(ReadFile(folder + "vantor.lua") == settings);
+  EXPECT_TRUE(ReadFile(folder + "vantor.rms") == store);
+  EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"vantor.log", "vantor.lua", "vantor.rms"}));
+}
+
 // Started where there is no display and no video driver is named, the game
 // does not run unseen: it cannot make its window, says why in one line on
 // standard error, and ends at once with a failure status. Its terminal shows

@@ -1,9 +1,5 @@
 #include "core/script/config_file.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "core/files/kept_copy.h"
 #include "core/log.h"
 #include "core/script/script_helper.h"
 
@@ -30,12 +26,17 @@ bool ConfigFile::Load(const std::string& path) {
   fileName_ = path;
   if (state_) LuaPlus::LuaState::Destroy(state_);
   state_ = script::CreateDataState();
-  if (!script::LoadDataScript(state_, path)) {
+  guard_.Release();
+  bool loaded = script::LoadDataScript(state_, path);
+  if (loaded && !state_->GetGlobal(kTableName).IsTable()) {
+    LOG_LINE(MSG_WARNING, "Config file " + path + " sets no table " + kTableName + ": its settings cannot be read");
+    loaded = false;
+  }
+  if (!loaded) {
     // The defaults replace a file that does not load when the settings are
     // saved: what the player had is kept beside it first, and nothing the
     // file set before it failed stays to be saved with them.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) vfs::KeepUnreadableCopy(path);
+    guard_.KeepCopyOf(path);
     LuaPlus::LuaState::Destroy(state_);
     state_ = script::CreateDataState();
   }
@@ -46,7 +47,7 @@ bool ConfigFile::Load(const std::string& path) {
 }
 
 bool ConfigFile::Save() {
-  if (!state_) return false;
+  if (!state_ || !guard_.MayReplace()) return false;
   LOG_LINE(MSG_INIT, "Trying to save Config file " + fileName_);
   LuaPlus::LuaStateOutFile file;
   bool saved = file.Open(fileName_.c_str());

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "core/files/unreadable_file_guard.h"
 #include "core/math/vector.h"
 #include "platform/lua/luaplus.h"
 
@@ -19,13 +20,16 @@ class ConfigFile {
   ConfigFile& operator=(const ConfigFile&) = delete;
 
   // Runs the file in a fresh state (a missing file leaves the table empty).
-  // A file that is there but does not load is first kept beside as
-  // "<path>.bad" (see vfs::KeepUnreadableCopy), as Save will replace it,
-  // and the table starts empty as for a missing file. Always true.
+  // A file that is there but does not load, or sets no table "Config", is
+  // first kept beside as "<path>.bad" (see vfs::KeepUnreadableCopy), as
+  // Save will replace it, and the table starts empty as for a missing file;
+  // while no copy can be made, nothing is saved over it (see
+  // vfs::UnreadableFileGuard). Always true.
   bool Load(const std::string& path);
   // Writes "Config" back to the loaded path, keys in alphabetical order,
   // through WriteLua: false, with the old file kept and the failure logged,
-  // when the file cannot be written whole or would not load back.
+  // when the file cannot be written whole or would not load back; false
+  // with nothing said while the guard holds the file.
   bool Save();
 
   // Without a state (before Load) getters give the default and setters false.
@@ -50,6 +54,7 @@ class ConfigFile {
 
   std::string fileName_;
   LuaPlus::LuaState* state_ = nullptr;
+  vfs::UnreadableFileGuard guard_;
 };
 
 // The process-wide configuration, created on first use and saved at exit.

@@ -22,6 +22,7 @@ namespace {
 int g_writesToShortenAt = 0;  // the seam's countdown; 0: none
 bool g_nextTagFixed = false;  // the seam's tag for the next part name
 uint64_t g_nextTag = 0;
+testing::NewNameWay g_firstWay = testing::NewNameWay::kRenameWithoutReplacing;  // the seam's first way offered
 
 // A part name is the path's, a dot, this many lower-case hex digits, and this.
 constexpr int kTagDigits = 12;
@@ -35,6 +36,52 @@ ssize_t SystemWrite(int fd, const char* data, size_t size, off_t at = -1) {
     written = at < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, at);
   } while (written < 0 && errno == EINTR);
   return written;
+}
+
+// The ways of naming a new file a file system may lack; the seam makes the
+// first ones fail as they do there.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (g_firstWay > testing::NewNameWay::kRenameWithoutReplacing) {
+    errno = EINVAL;
+    return -1;
+  }
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+int HardLink(const std::string& from, const std::string& to) {
+  if (g_firstWay > testing::NewNameWay::kHardLink) {
+    errno = EPERM;
+    return -1;
+  }
+  return ::link(from.c_str(), to.c_str());
+}
+
+// Whether a call failed as the file system does not offer it at all, rather
+// than refusing it for this name.
+bool NotOffered(int error) {
+  return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM || error == EMLINK;
+}
+
+// Gives the part file the name `path` while nothing holds it, file or link,
+// by the first way the file system offers: a rename that refuses to replace
+// (most local file systems), a hard link (network shares that refuse that
+// rename), else the name taken by an exclusive creation and the part renamed
+// over that empty file of ours (no hard links either). The name never holds
+// a part-written file: at worst, a process ended between the last two steps
+// leaves it empty. Errno is set on failure, EEXIST when the name was taken.
+bool NameNew(const std::string& part, const std::string& path) {
+  if (RenameWithoutReplacing(part, path) == 0) return true;
+  if (!NotOffered(errno)) return false;
+  // The part's own name, left beside the link, goes with the stale parts.
+  if (HardLink(part, path) == 0) return true;
+  if (!NotOffered(errno)) return false;
+  const int claim = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (claim < 0) return false;
+  ::close(claim);
+  if (std::rename(part.c_str(), path.c_str()) == 0) return true;
+  const int error = errno;
+  ::unlink(path.c_str());
+  errno = error;
+  return false;
 }
 
 // A name beside `path` that no earlier file is likely to hold; the open
@@ -66,6 +113,7 @@ void FixNextPartTag(uint64_t tag) {
   g_nextTag = tag;
   g_nextTagFixed = true;
 }
+void OfferNewNameWaysFrom(NewNameWay way) { g_firstWay = way; }
 }  // namespace testing
 
 ReplacingFile::~ReplacingFile() { Abandon(); }
@@ -151,12 +199,10 @@ bool ReplacingFile::Finish(bool replace) {
   if (::close(fd_) != 0) FailCall("cannot close", partPath_);
   fd_ = -1;
   if (!failed_) {
-    // A hard link is refused where a name is taken, file or link; a rename
-    // would replace it.
     if (replace && std::rename(partPath_.c_str(), path_.c_str()) != 0) FailCall("cannot replace", path_);
-    if (!replace && ::link(partPath_.c_str(), path_.c_str()) != 0) FailCall("cannot make", path_);
+    if (!replace && !NameNew(partPath_, path_)) FailCall("cannot make", path_);
   }
-  if (failed_ || !replace) ::unlink(partPath_.c_str());
+  if (failed_) ::unlink(partPath_.c_str());
   partPath_.clear();
   if (!failed_) RemoveStaleParts();
   return !failed_;

@@ -42,7 +42,10 @@ class ReplacingFile {
   // never a link nor any other name.
   bool Commit();
   // Commit for a path no file or link may hold yet: false, with Error(),
-  // when one does, which stays as it was.
+  // when one does, which stays as it was. Works where the file system offers
+  // no hard links, nor a rename that refuses to replace. The path never
+  // holds part of the file: a process ended on the way leaves it free, or,
+  // on a file system without either, at worst empty.
   bool CommitNew();
   // Removes the part file, keeping `path` as it was.
   void Abandon();

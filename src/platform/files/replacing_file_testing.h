@@ -1,5 +1,5 @@
-// Test seams for the replacing file: its writes to the system and its part
-// files' names.
+// Test seams for the replacing file: its writes to the system, its part
+// files' names and the ways CommitNew names a new file.
 #pragma once
 #include <cstdint>
 
@@ -12,4 +12,11 @@ void ShortenWrite(int nth);
 // low twelve hex digits), so that something can be put at that name first;
 // the ones after it are drawn at random again.
 void FixNextPartTag(uint64_t tag);
+// The ways CommitNew gives the part file its new name, in the order it tries
+// them.
+enum class NewNameWay { kRenameWithoutReplacing, kHardLink, kClaimAndRename };
+// The ways before `way` fail as on a file system that lacks them, the
+// rename with EINVAL, the hard link with EPERM; kRenameWithoutReplacing
+// offers them all again.
+void OfferNewNameWaysFrom(NewNameWay way);
 }  // namespace platform::testing

@@ -70,9 +70,10 @@ TEST(ConfigFileTest, ASettingsFilesTextWithLineBreaksStaysOnItsLines) {
   EXPECT_EQ(log.Text().find("\n[ERROR]"), std::string::npos) << log.Text();
 }
 
-// The defaults replace a settings file that does not load when they are
-// saved; the player's file stays beside it, and a later broken file never
-// replaces an earlier copy. A missing file leaves no copy.
+// The defaults replace a settings file that does not load, or sets no table
+// of settings, when they are saved; the player's file stays beside it, and a
+// later broken file never replaces an earlier copy. A missing file leaves no
+// copy.
 TEST(ConfigFileTest, SettingsThatDoNotLoadAreKeptBesideBeforeTheDefaultsReplaceThem) {
   ScratchDir dir;
   const std::string path = dir.Path("vantor.lua");
@@ -85,6 +86,8 @@ TEST(ConfigFileTest, SettingsThatDoNotLoadAreKeptBesideBeforeTheDefaultsReplaceT
       {"", "Config = { Width = 800, Name = 'Ann' \n"},
       {".2", "Config = { Width = 800 }\nerror('half way')\n"},
       {".3", std::string("\x1bLua\x52\0", 6)},
+      {".4", "config = { Width = 800 }\n"},
+      {".5", "Config = 'wide'\n"},
   };
   for (const auto& [suffix, text] : broken) {
     dir.Write("vantor.lua", text);
@@ -281,6 +284,46 @@ TEST(ConfigFileTest, ASaveTheDiskCannotTakeLeavesTheOldFileAsItWas) {
     EXPECT_TRUE(log.Has("Config file saved  [MSG_INIT]")) << NameOf(fault);
     EXPECT_EQ(RunStockLua(path, "print(Config.Volume, #Config.Name)"),
               "2\t" + std::to_string(kFileOfManyWrites) + "\n");
+  }
+}
+
+// An unreadable settings file whose copy the disk cannot take (a file-size
+// limit below it, one a write ends at, a write taken in part) is never saved
+// over, though the defaults would fit: not when asked, nor at the end. The
+// session runs on the defaults and says so once; the file stays byte for
+// byte with nothing beside it. The next start, with room, keeps it beside
+// and saves the defaults.
+TEST(ConfigFileTest, UnreadableSettingsWhoseCopyCannotBeMadeAreNeverSavedOver) {
+  const std::string broken = "Config = { Note = '" + std::string(200000, 'n') + "'\n";
+  for (const DiskFault fault : kDiskFaults) {
+    SCOPED_TRACE(NameOf(fault));
+    ScratchDir dir;
+    const std::string path = dir.Write("vantor.lua", broken);
+    {
+      LogCapture log;
+      const FullDisk disk(fault, broken.size() / 2);
+      {
+        config::ConfigFile config;
+        config.Load(path);
+        EXPECT_EQ(config.GetInt("Width", 800), 800);
+        EXPECT_FALSE(config.Save());
+      }
+      const std::vector<std::string> warnings = LogCapture::At(MSG_WARNING);
+      ASSERT_EQ(warnings.size(), 1u) << log.Text();
+      EXPECT_NE(warnings[0].find("The unreadable file " + path + " is left as it is: this session runs on the "
+                                 "defaults and saves none of them over it  [MSG_WARNING]"),
+                std::string::npos)
+          << log.Text();
+    }
+    EXPECT_EQ(ReadFile(path), broken);
+    EXPECT_EQ(FilesIn(dir.Path("")), std::vector<std::string>{"vantor.lua"});
+    {
+      config::ConfigFile config;
+      config.Load(path);
+      config.GetInt("Width", 800);
+    }
+    EXPECT_EQ(ReadFile(path + ".bad"), broken);
+    EXPECT_EQ(RunStockLua(path, "print(Config.Width)"), "800\n");
   }
 }
 
