@@ -23,6 +23,10 @@ namespace {
 constexpr float kSkillMin = 0.7f;
 constexpr float kSkillMax = 0.99f;
 const char* const kRivalColours[3] = {"red", "green", "blue"};
+// The steering hint points at the middle of the screen, where the player's
+// scarab flies.
+const math::Vec2 kSteeringHintMin{0.1f, 0.1f};
+const math::Vec2 kSteeringHintMax{0.9f, 0.9f};
 
 void RunInConsole(const std::string& text) {
   if (console::Console* console = GetConsole()) console->Do(text);
@@ -98,8 +102,7 @@ void QORRaceWell::InitUI() {
   ShowBettingHint(*hud);
 }
 
-// Over the bet buttons; the steering hint follows once the board has run a
-// second (the board's first-meeting hints).
+// Over the bet buttons, while the player bets.
 void QORRaceWell::ShowBettingHint(const QORRaceUI& hud) {
   ui::UIWidget* betting = hud.GetBettingPanel();
   const ui::UIWidget* first = betting ? betting->GetWidgetByName(kFirstBetButton) : nullptr;
@@ -118,7 +121,16 @@ void QORRaceWell::ShutdownUI() {
 }
 
 void QORRaceWell::StartRace() {
-  if (QORRaceUI* hud = GetRaceUI()) hud->EndBetting();
+  QORRaceUI* hud = GetRaceUI();
+  if (!hud) return;
+  hud->EndBetting();
+  ShowSteeringHint();
+}
+
+// Met once the bet is placed, when steering is what comes next: met over
+// the betting, it would open there and go with the press that bets.
+void QORRaceWell::ShowSteeringHint() {
+  TriggerHint(kHintFirstScarabTips, kSteeringHintMin, kSteeringHintMax);
 }
 
 // --- Input.
