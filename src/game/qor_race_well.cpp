@@ -23,10 +23,6 @@ namespace {
 constexpr float kSkillMin = 0.7f;
 constexpr float kSkillMax = 0.99f;
 const char* const kRivalColours[3] = {"red", "green", "blue"};
-// The steering hint points at the middle of the screen, where the player's
-// scarab flies.
-const math::Vec2 kSteeringHintMin{0.1f, 0.1f};
-const math::Vec2 kSteeringHintMax{0.9f, 0.9f};
 
 void RunInConsole(const std::string& text) {
   if (console::Console* console = GetConsole()) console->Do(text);
@@ -71,6 +67,8 @@ void QORRaceWell::OnLevelStart() {
   }
   place_ = 0;
   raceTime_ = 0.0f;
+  // The racers wait on the grid in view, the player's in the middle.
+  FollowFirstRacer();
 }
 
 void QORRaceWell::CollectStartBlocks() {
@@ -128,9 +126,14 @@ void QORRaceWell::StartRace() {
 }
 
 // Met once the bet is placed, when steering is what comes next: met over
-// the betting, it would open there and go with the press that bets.
+// the betting, it would open there and go with the press that bets. It
+// points at the player's scarab.
 void QORRaceWell::ShowSteeringHint() {
-  TriggerHint(kHintFirstScarabTips, kSteeringHintMin, kSteeringHintMax);
+  const QORRaceScarab* player = GetPlayerRacer();
+  if (!player) return;
+  const math::Vec2 centre = player->GetPosition() - scroll_;
+  const math::Vec2 half = player->GetSprite().size * 0.5f;
+  TriggerHint(kHintFirstScarabTips, centre - half, centre + half);
 }
 
 // --- Input.
@@ -179,8 +182,12 @@ void QORRaceWell::Tick(float dt) {
     if (player && started_ && player->IsPastLastWaypoint() && !gameEnd_) finishTimer_.Tick(dt);
     if (finishTimer_.IsExpired()) Finish();
   }
-  if (!racers_.empty()) SetScroll(racers_.front()->GetPosition() - math::Vec2(0.5f, 0.5f));
+  FollowFirstRacer();
   UpdatePlaces(dt);
+}
+
+void QORRaceWell::FollowFirstRacer() {
+  if (!racers_.empty()) SetScroll(racers_.front()->GetPosition() - math::Vec2(0.5f, 0.5f));
 }
 
 // A frame of 60 a second is one step, as the racers have always flown.

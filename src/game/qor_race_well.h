@@ -98,6 +98,8 @@ class QORRaceWell : public QORWell {
   // The player is past the last waypoint and the finish timer ran out.
   void Finish();
   void UpdatePlaces(float dt);
+  // The view centred on the first racer.
+  void FollowFirstRacer();
   void DeleteRacers();
   // Every milestone in order, the given number of times, plus the offset.
   void AddCourse(QORRaceScarab& racer, int32_t laps, const math::Vec2& offset) const;

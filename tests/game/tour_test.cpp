@@ -15,6 +15,7 @@
 #include "core/text/strman.h"
 #include "core/text/utf.h"
 #include "game/qor_mini_game_state.h"
+#include "game/qor_race_scarab.h"
 #include "game/qor_race_well.h"
 #include "game/swap_player.h"
 
@@ -429,6 +430,10 @@ TEST_F(TourTest, AWonRoomPaysGoldThatTheRaceThenTakesAsABet) {
 }
 
 
+bool Inside(math::Vec2 point, math::Vec2 min, math::Vec2 max) {
+  return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
+}
+
 // A new player wins the first two rooms, their tutorials done as asked, and
 // goes from the map to the race: the betting hint closed with a click, a bet
 // of 100 and Start pressed, then no click. The steering hint shows once the
@@ -476,7 +481,13 @@ TEST_F(TourTest, AFirstRaceAfterTwoWonRoomsShowsTheSteeringHintOnceTheBetIsPlace
     // Two seconds on, and through the countdown: no click.
     Tick(2.0f);
     if (race == 1) {
-      EXPECT_EQ(ShownHint(), "HINT_FIRST_SCARAB_TIPS");
+      ASSERT_EQ(ShownHint(), "HINT_FIRST_SCARAB_TIPS");
+      // It points at the player's scarab, which waits in view beside the box.
+      const well::HelpPanel* box = game_->GetBoard()->GetHelp()->GetPanel();
+      const math::Vec2 scarab = game_->GetRace()->GetPlayerRacer()->GetPosition() - game_->GetRace()->GetScroll();
+      EXPECT_TRUE(Inside(scarab, box->GetRectMin(), box->GetRectMax()));
+      EXPECT_TRUE(Inside(scarab, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f)));
+      EXPECT_FALSE(Inside(scarab, box->GetBoxPosition(), box->GetBoxPosition() + box->GetBoxSize()));
       Tick(10.0f);
       EXPECT_EQ(ShownHint(), "HINT_FIRST_SCARAB_TIPS") << "open until a press";
       PlayerClick(math::Vec2(0.7f, 0.5f));
