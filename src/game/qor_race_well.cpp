@@ -67,6 +67,8 @@ void QORRaceWell::OnLevelStart() {
   }
   place_ = 0;
   raceTime_ = 0.0f;
+  // The racers wait on the grid in view, the player's in the middle.
+  FollowFirstRacer();
 }
 
 void QORRaceWell::CollectStartBlocks() {
@@ -98,8 +100,7 @@ void QORRaceWell::InitUI() {
   ShowBettingHint(*hud);
 }
 
-// Over the bet buttons; the steering hint follows once the board has run a
-// second (the board's first-meeting hints).
+// Over the bet buttons, while the player bets.
 void QORRaceWell::ShowBettingHint(const QORRaceUI& hud) {
   ui::UIWidget* betting = hud.GetBettingPanel();
   const ui::UIWidget* first = betting ? betting->GetWidgetByName(kFirstBetButton) : nullptr;
@@ -118,7 +119,21 @@ void QORRaceWell::ShutdownUI() {
 }
 
 void QORRaceWell::StartRace() {
-  if (QORRaceUI* hud = GetRaceUI()) hud->EndBetting();
+  QORRaceUI* hud = GetRaceUI();
+  if (!hud) return;
+  hud->EndBetting();
+  ShowSteeringHint();
+}
+
+// Met once the bet is placed, when steering is what comes next: met over
+// the betting, it would open there and go with the press that bets. It
+// points at the player's scarab.
+void QORRaceWell::ShowSteeringHint() {
+  const QORRaceScarab* player = GetPlayerRacer();
+  if (!player) return;
+  const math::Vec2 centre = player->GetPosition() - scroll_;
+  const math::Vec2 half = player->GetSprite().size * 0.5f;
+  TriggerHint(kHintFirstScarabTips, centre - half, centre + half);
 }
 
 // --- Input.
@@ -167,8 +182,12 @@ void QORRaceWell::Tick(float dt) {
     if (player && started_ && player->IsPastLastWaypoint() && !gameEnd_) finishTimer_.Tick(dt);
     if (finishTimer_.IsExpired()) Finish();
   }
-  if (!racers_.empty()) SetScroll(racers_.front()->GetPosition() - math::Vec2(0.5f, 0.5f));
+  FollowFirstRacer();
   UpdatePlaces(dt);
+}
+
+void QORRaceWell::FollowFirstRacer() {
+  if (!racers_.empty()) SetScroll(racers_.front()->GetPosition() - math::Vec2(0.5f, 0.5f));
 }
 
 // A frame of 60 a second is one step, as the racers have always flown.

@@ -3,8 +3,8 @@
 // and its barriers keep the racers on the track. The HUD takes the bet and
 // counts down; the racers then fly until the player has passed the last
 // waypoint, and the place decides the grade, the prize and the summary.
-// A first race shows its hints over the betting: what the race pays, then
-// how to steer; an open hint holds the racers, and any press closes it.
+// A first race shows what it pays over the betting and how to steer once
+// the bet is placed; an open hint holds the racers, and any press closes it.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -62,7 +62,8 @@ class QORRaceWell : public QORWell {
   // with the right button.
   void SteerRacer(const math::Vec2& point, int button);
   void SetBet(int32_t bet) { bet_ = bet; }
-  // Ends the betting: the countdown starts.
+  // Ends the betting: the countdown starts, and a first race shows how to
+  // steer.
   void StartRace();
 
   // The grade a place earns: 5 for first down to 1 for fifth and below.
@@ -87,6 +88,7 @@ class QORRaceWell : public QORWell {
  protected:
   void CollectStartBlocks();
   void ShowBettingHint(const QORRaceUI& hud);
+  void ShowSteeringHint();
   // The racers' frame: in each step they collide with each other, then
   // each moves and collides with the barriers; each racer's Tick runs once,
   // in the first step.
@@ -96,6 +98,8 @@ class QORRaceWell : public QORWell {
   // The player is past the last waypoint and the finish timer ran out.
   void Finish();
   void UpdatePlaces(float dt);
+  // The view centred on the first racer.
+  void FollowFirstRacer();
   void DeleteRacers();
   // Every milestone in order, the given number of times, plus the offset.
   void AddCourse(QORRaceScarab& racer, int32_t laps, const math::Vec2& offset) const;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/game_variables.h"
 #include "board/help/qor_game_help.h"
@@ -100,6 +101,94 @@ TEST_F(GameTextTest, EveryHintThatSaysWhereTheExplorerWalksNamesGoldFloorAndBare
     }
     for (const char* only : {"gold floor only", "only gold", "only on gold", "nothing else but"})
       EXPECT_EQ(text.find(only), std::string::npos) << key << ": " << text;
+  }
+}
+
+// What each hint whose words were rewritten to tell the game as it plays
+// says of it: its rule in its words, and the words it had before, which
+// told another game and which no hint may say again.
+TEST_F(GameTextTest, EveryRewrittenHintSaysWhatTheGameDoesAndNoneItsOldWords) {
+  lang::GetStrMan().LoadLangBin(std::string(VANTOR_SOURCE_DIR) + "/data/lang/english.lang");
+  const struct {
+    int32_t id;
+    std::vector<const char*> says;
+    std::vector<const char*> oldWords;
+  } hints[] = {
+      // A click selects a stone (QORWell::OnLeftClick); a match of three or
+      // more, across or down, wears each tile under it one step (QORTile).
+      {kHintClick1, {"to select it"}, {"pick it up"}},
+      {kHintClick3,
+       {"Three or more stones", "in a row or column", "a step nearer to gold"},
+       {"wear the floor under them down to gold", "crack the floor under them"}},
+      {kHintExit, {"Open a path to it"}, {"Break the floor"}},
+      {kHintMap1,
+       {"Click inside the framed part of the map", "the explorer heads for the spot you click"},
+       {"Click it to see where the explorer is going"}},
+      {kHintMap2, {"Match stones to wear the floor down to gold"}, {"Break the floor tiles"}},
+      // The tutorial's right click points at a treasure (QORRightClickStep).
+      {kHintRightClick1, {"Right-click this treasure"}, {"Right-click this stone", "Right-click a cell to send"}},
+      {kHintRightClick2, {"open a path to the treasure"}, {"break open", "He follows the way"}},
+      // The creatures (QORMummy, QORSpider, QORFlyer, QORScorpion, QORCobra).
+      {kHintFirstMummy,
+       {"rises by its tomb and hunts the explorer", "its spell turns the gold around him back to cracked sand",
+        "A match near it drives it off"},
+       {"wakes near its tomb"}},
+      {kHintFirstSpider, {"spins webs where it walks", "catch the explorer in one until a match tears it"}, {}},
+      {kHintFirstLocust, {"Where they land", "gold turns to cracked sand"}, {}},
+      {kHintFirstScarab, {"Where it lands, the floor turns to gold"}, {}},
+      {kHintFirstScorpion, {"Its sting sends the explorer back to the entrance"}, {}},
+      {kHintFirstCobra, {"strikes the explorer who comes near its nest", "sends him back to the entrance"}, {}},
+      // The explorer heads for a treasure once he is sent to it
+      // (QORGoalMap), and stands there until sent again.
+      {kHintFirstTreasure,
+       {"Right-click it, or click it on the map", "Then he waits for a new goal"},
+       {"Lead the explorer over it", "Open a gold path"}},
+      // Rocks (QORRockBlock, QORWell::TrySwap) and the floor's wear (QORTile).
+      {kHintFirstRock,
+       {"never matches", "the explorer cannot walk through it",
+        "swaps with a stone only when that stone lines up three in the rock's place", "never onto the explorer",
+        "Clear the stones below it and it drops"},
+       {"swap them out of the way"}},
+      {kHintFirst2ClickTile, {"Sand turns to gold floor after two matches over it", "the first only cracks it"},
+       {"Sand tiles break"}},
+      {kHintFirst3ClickTile, {"Metal floor turns to gold after three matches over it"}, {"Metal tiles need"}},
+      // A bottle fills with its colour matched near the explorer and breaks
+      // once full (QORBottleneckBlock).
+      {kHintFirstBlocker,
+       {"Match stones of its colour while the explorer is near it", "once full, it breaks"},
+       {"stands in the way until it breaks"}},
+      // The race's pay (scripts/race.lua) and its steering (QORRaceWell).
+      {kHintFirstRace,
+       {"first place pays the bet back three times, second twice, third once", "each of them wins gold of its own"},
+       {"watch them run", "Bet your gold on a scarab"}},
+      {kHintFirstScarabTips,
+       {"Yours is the yellow scarab", "Hold the left button where you want it to go",
+        "Hold the right button, or click your scarab, to sprint while its stamina lasts", "Three laps"},
+       {"Watch how each scarab runs before you bet"}},
+      // Gold and the powers' buttons, which a click uses only once a power
+      // is found (QORWellUI).
+      {kHintSpecialUse,
+       {"Every room you win pays some", "bet it on the scarab race",
+        "Powers you find in treasures wait on these buttons"},
+       {"Click one to use it"}},
+      // The rival walked into: gold turns back to cracked sand (QORShady).
+      {kHintShadyAttack, {"gold floor back to cracked sand"}, {"back to sand"}},
+      {kHintSpecial1, {"not under a rock"}, {}},
+  };
+  // No creature is to be kept away: each does what its own hint says.
+  std::vector<const char*> never = {"Keep it away from the explorer", "Keep them away from the explorer"};
+  for (const auto& hint : hints) never.insert(never.end(), hint.oldWords.begin(), hint.oldWords.end());
+  QORGameHelp help;
+  const auto textOf = [&](int32_t id) { return lang::WideToUTF8(lang::GetStrMan().Lookup(help.GetHintTextId(id))); };
+  for (const auto& hint : hints) {
+    const std::string text = textOf(hint.id);
+    for (const char* words : hint.says)
+      EXPECT_NE(text.find(words), std::string::npos) << help.GetHintTextId(hint.id) << " lacks: " << words;
+  }
+  for (int32_t id = QORGameHelp::kFirstId; id <= QORGameHelp::kLastId; ++id) {
+    const std::string text = textOf(id);
+    for (const char* words : never)
+      EXPECT_EQ(text.find(words), std::string::npos) << help.GetHintTextId(id) << " says: " << words;
   }
 }
 

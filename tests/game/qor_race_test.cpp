@@ -342,10 +342,11 @@ TEST_F(RaceTest, APressHeldWithinTheScarabsRadiusKeepsItsHeadingAndOneOutsideTur
   }
 }
 
-// A first race shows what it pays over the bet buttons, then how to steer;
-// a press anywhere, on the betting panel too, closes each and does nothing
-// more, not even on the player's scarab, and the racers wait while one is
-// open. A second race shows neither.
+// A first race shows what it pays over the bet buttons, and how to steer
+// once the bet is placed: nothing opens over the betting for the press that
+// bets to close. A press anywhere, on the betting panel too, closes each
+// hint and does nothing more, not even on the player's scarab, and the
+// racers wait while one is open. A second race shows neither.
 TEST_F(RaceTest, AFirstRaceShowsItsBettingHintThenItsSteeringHintEachClosedByAPress) {
   GameRMS* store = GetRMS();
   ASSERT_NE(store, nullptr);
@@ -376,10 +377,16 @@ TEST_F(RaceTest, AFirstRaceShowsItsBettingHintThenItsSteeringHintEachClosedByAPr
   frames(30);
   race_->OnMousePress(0, firstBet->GetPosition(), true);
   frames(30);
+  EXPECT_EQ(shown(), "");
+  // A while to choose, and a bet.
+  frames(100);
+  race_->OnMousePress(0, firstBet->GetPosition(), true);
+  EXPECT_EQ(shown(), "") << "nothing over the betting";
+  Start();
+  frames(1);
   ASSERT_EQ(shown(), "HINT_FIRST_SCARAB_TIPS");
 
   // The countdown runs out with the hint still open: the racers wait.
-  Start();
   const math::Vec2 still = race_->GetRacers()[1]->GetPosition();
   frames(30);
   EXPECT_EQ(still.x, race_->GetRacers()[1]->GetPosition().x);
@@ -398,7 +405,24 @@ TEST_F(RaceTest, AFirstRaceShowsItsBettingHintThenItsSteeringHintEachClosedByAPr
   race_->ShutdownUI();
   LoadRace();
   frames(40);
+  Start();
+  frames(40);
   EXPECT_EQ(shown(), "");
+
+  // Start pressed with the betting hint still open: the press closes it,
+  // and the steering hint follows.
+  SetInt(kHintFirstRace, 0);
+  SetInt(kHintFirstScarabTips, 0);
+  race_->ShutdownUI();
+  LoadRace();
+  ASSERT_EQ(shown(), "HINT_FIRST_RACE");
+  frames(30);
+  const ui::UIWidget* start = Hud().GetBettingPanel()->GetWidgetByName("Start");
+  ASSERT_NE(start, nullptr);
+  race_->OnMousePress(0, start->GetPosition(), true);
+  race_->StartRace();
+  frames(20);
+  EXPECT_EQ(shown(), "HINT_FIRST_SCARAB_TIPS");
   SetInt(game_var::kHintsEnabled, 0);
 }
 

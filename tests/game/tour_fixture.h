@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board/help/qor_game_help.h"
+#include "board/help/qor_hint_step.h"
 #include "board/qor_well.h"
 #include "core/frame_timer.h"
 #include "core/input/input.h"
@@ -24,6 +25,7 @@
 #include "ui/input_test_support.h"
 #include "ui/manager/ui_manager.h"
 #include "ui/widgets/ui_widget.h"
+#include "well/help/hand_hold.h"
 #include "well/help/help_panel.h"
 
 namespace tour {
@@ -78,6 +80,20 @@ class TourTest : public ::testing::Test {
     ClickAt(game_->GetBoard()->CellToScreen(x, y) + math::Vec2(0.02f, 0.03f));
   }
   void ClickAt(math::Vec2 point, int button = 0) { input_testing::Press(*game_, button, point); }
+  // A left click as a player's reaches the game: the press goes to the UI
+  // and to the playing state, which also hears the button held in that
+  // frame; the release goes to the UI, whose buttons act on it.
+  void PlayerClick(math::Vec2 point) {
+    input_testing::LeftButton(true, point);
+    ClickAt(point);
+    const input::MouseButton held = input_testing::Button(0);
+    game_->OnMouseHeld(&held, &point);
+    input_testing::LeftButton(false, point);
+  }
+  void PlayerClick(const ui::UIWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    PlayerClick(widget->GetPosition() + widget->GetSize() * 0.5f);
+  }
   // The game's own scripts with no profile left but a new one of the name.
   void StartAsNewPlayer(const std::string& name) {
     Lua("dofile('scripts/console.lua')");
@@ -151,6 +167,21 @@ class TourTest : public ::testing::Test {
   void ExpectCleanLog(const char* step) {
     for (const char* failure : kFailures) EXPECT_FALSE(LogCapture::Has(failure)) << step << ": " << LogCapture::Text();
     EXPECT_TRUE(LogCapture::At(MSG_ERROR).empty()) << step << ": " << LogCapture::Text();
+  }
+  // The room's tutorial done as a player does it: each hint read a while,
+  // then the press it asks for made inside the rectangle it points at.
+  void PlayTheTutorial() {
+    QORWell* board = game_->GetBoard();
+    for (int frame = 0; frame < 2000 && board->GetHandHold(); ++frame) {
+      const auto* step = dynamic_cast<const QORHintStep*>(board->GetHandHold()->GetCurrentStep());
+      if (step && !ShownHint().empty()) {
+        Tick(1.2f);
+        const int button = (step->GetButtonMask() & well::HandHoldStep::kRightButton) ? 1 : 0;
+        ClickAt((step->GetRectMin() + step->GetRectMax()) * 0.5f, button);
+      }
+      Tick(0.05f);
+    }
+    ASSERT_EQ(board->GetHandHold(), nullptr) << "the tutorial is over";
   }
   // Ticks the room until its end screen is up and shown; a hint that opens
   // on the way (it holds the room still) is closed with a press.

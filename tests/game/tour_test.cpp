@@ -15,6 +15,7 @@
 #include "core/text/strman.h"
 #include "core/text/utf.h"
 #include "game/qor_mini_game_state.h"
+#include "game/qor_race_scarab.h"
 #include "game/qor_race_well.h"
 #include "game/swap_player.h"
 
@@ -428,6 +429,80 @@ TEST_F(TourTest, AWonRoomPaysGoldThatTheRaceThenTakesAsABet) {
   Settle();
 }
 
+
+bool Inside(math::Vec2 point, math::Vec2 min, math::Vec2 max) {
+  return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
+}
+
+// A new player wins the first two rooms, their tutorials done as asked, and
+// goes from the map to the race: the betting hint closed with a click, a bet
+// of 100 and Start pressed, then no click. The steering hint shows once the
+// race is started and stays until a press; the next race shows neither hint.
+TEST_F(TourTest, AFirstRaceAfterTwoWonRoomsShowsTheSteeringHintOnceTheBetIsPlaced) {
+  LogCapture log;
+  ASSERT_NO_FATAL_FAILURE(OpenWelcomeBox());
+  Widget("profile", "name")->SetText("Berenike");
+  Click(Widget("profile", "ok"));
+  Settle();
+  ASSERT_EQ(CurrentState(), "map");
+  ASSERT_EQ(Global("IsHintEnabled()"), "true");
+  Lua("DisableHint()");
+  for (const char* room : {"room_1", "room_2"}) {
+    SCOPED_TRACE(room);
+    Click(Widget("map", room));
+    Settle();
+    ASSERT_EQ(CurrentState(), "game");
+    Tick(0.5f);
+    ASSERT_NO_FATAL_FAILURE(PlayTheTutorial());
+    ASSERT_NO_FATAL_FAILURE(WinToTheMap());
+  }
+  ASSERT_EQ(Global("GetRMS():IsCleared(1)"), "true");
+  ASSERT_GE(std::stoi(Global("GetGold()")), 100);
+  ExpectCleanLog("rooms 1 and 2");
+
+  for (int race = 1; race <= 2; ++race) {
+    SCOPED_TRACE("race " + std::to_string(race));
+    Click(Widget("map", "Race"));
+    Settle();
+    ASSERT_EQ(CurrentState(), "game");
+    ASSERT_NE(game_->GetRace(), nullptr);
+    Tick(2.0f);
+    if (race == 1) {
+      ASSERT_EQ(ShownHint(), "HINT_FIRST_RACE");
+      const well::HelpPanel* box = game_->GetBoard()->GetHelp()->GetPanel();
+      PlayerClick(box->GetBoxPosition() + box->GetBoxSize() * 0.5f);
+      Tick(1.5f);
+    }
+    EXPECT_EQ(ShownHint(), "") << "nothing over the betting";
+    PlayerClick(Widget("betting", "Bet_100"));
+    Tick(1.5f);
+    EXPECT_EQ(game_->GetRace()->GetBet(), 100);
+    PlayerClick(Widget("betting", "Start"));
+    // Two seconds on, and through the countdown: no click.
+    Tick(2.0f);
+    if (race == 1) {
+      ASSERT_EQ(ShownHint(), "HINT_FIRST_SCARAB_TIPS");
+      // It points at the player's scarab, which waits in view beside the box.
+      const well::HelpPanel* box = game_->GetBoard()->GetHelp()->GetPanel();
+      const math::Vec2 scarab = game_->GetRace()->GetPlayerRacer()->GetPosition() - game_->GetRace()->GetScroll();
+      EXPECT_TRUE(Inside(scarab, box->GetRectMin(), box->GetRectMax()));
+      EXPECT_TRUE(Inside(scarab, math::Vec2(0.0f, 0.0f), math::Vec2(1.0f, 1.0f)));
+      EXPECT_FALSE(Inside(scarab, box->GetBoxPosition(), box->GetBoxPosition() + box->GetBoxSize()));
+      Tick(10.0f);
+      EXPECT_EQ(ShownHint(), "HINT_FIRST_SCARAB_TIPS") << "open until a press";
+      PlayerClick(math::Vec2(0.7f, 0.5f));
+      Tick(1.0f);
+    }
+    Tick(4.0f);
+    EXPECT_EQ(ShownHint(), "");
+    EXPECT_TRUE(game_->GetRace()->HasStarted());
+    Lua("EndRace()");
+    Tick(0.4f);
+    Settle();
+    ASSERT_EQ(CurrentState(), "map");
+  }
+  ExpectCleanLog("races");
+}
 
 // The title's name box shows who plays; a name entered there picks that
 // player's profile, or adds one for a new name, and renames none.

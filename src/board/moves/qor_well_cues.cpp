@@ -82,10 +82,8 @@ void QORWell::ShowShadyHint() {
 void QORWell::CheckFirstHints() {
   // Nothing new is met once the room is over: no hint opens over its end.
   if (gameEnd_ || elapsed_ < kFirstHintDelay || !help_ || handHold_) return;
-  if (IsRace()) {
-    TriggerHint(kHintFirstScarabTips, math::Vec2(0.1f, 0.1f), math::Vec2(0.9f, 0.9f));
-    return;
-  }
+  // The race shows its own hints, each when it is of use.
+  if (IsRace()) return;
   if (GetGold() > kPowerHintGold)
     TriggerHint(kHintSpecialUse, math::Vec2(0.2325f, 0.8983333f), math::Vec2(0.27875f, 0.9483333f));
   for (size_t i = 0; i < walkers_.size(); ++i) {

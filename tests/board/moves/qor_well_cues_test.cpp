@@ -148,9 +148,13 @@ TEST_F(CuesTest, FirstMeetingsShowWalkersAnywhereButBlocksAndTilesWellInsideTheV
   board_->CheckFirstHints();
   EXPECT_TRUE(board_->Help().hints.empty()) << "each once";
 
+  // The race board meets nothing on its track: it shows its own hints, the
+  // steering hint once the bet is placed (QORRaceWell).
+  SetInt(kHintFirstScarab, 0);
   board_->race = true;
   board_->CheckFirstHints();
-  EXPECT_EQ(HintIds(), std::vector<int32_t>{kHintFirstScarabTips}) << "the race shows its tips only";
+  EXPECT_TRUE(board_->Help().hints.empty()) << "nothing on the race's track";
+  EXPECT_EQ(GetInt(kHintFirstScarabTips), 0) << "the steering hint is not spent";
 }
 
 // Once the room is over its end screen is up: a hint met then would open
@@ -167,7 +171,8 @@ TEST_F(CuesTest, NoFirstTimeHintOpensOverTheRoomsEnd) {
     EXPECT_EQ(GetInt(race ? kHintFirstScarabTips : kHintSpecialUse), 0) << race;
     board_->SetGameEnd(nullptr);
     board_->CheckFirstHints();
-    EXPECT_EQ(HintIds(), std::vector<int32_t>{race ? kHintFirstScarabTips : kHintSpecialUse}) << race;
+    // The race meets no hint on its track at all.
+    EXPECT_EQ(HintIds(), race ? std::vector<int32_t>{} : std::vector<int32_t>{kHintSpecialUse}) << race;
     board_->Help().hints.clear();
   }
 }
