@@ -285,6 +285,8 @@ bool QORGameState::LoadWell(const std::string& path) {
   return loaded;
 }
 
+bool QORGameState::IsLevelSizeRefused() const { return board_ && board_->IsSizeRefused(); }
+
 // Only the editor's HUD has switches to give; a board without a HUD yet
 // leaves the state's as they are.
 void QORGameState::ReadHudColorSwitches() {
