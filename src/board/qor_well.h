@@ -162,10 +162,10 @@ class QORWell : public QORBoardView {
   void PlayCellBurst(int32_t x, int32_t y) override;
   void DrawBackground();
   void DrawTiles();
-  // In play, the cells of the type (bare or void) that no tile picture
-  // covers: floor of bare stone as pale paving and a shade over every cell
-  // without floor, so that the explorer's way and the gaps beside it never
-  // look alike.
+  // The cells of the type (bare or void) that no tile picture covers:
+  // floor of bare stone as pale paving, in the editor as in play, and in
+  // play a shade over every cell without floor, so that the explorer's way
+  // and the gaps beside it never look alike.
   void DrawPlainCells(int32_t type);
   // The webs, then every walker.
   void DrawWebs();
