@@ -499,7 +499,8 @@ TEST_F(TourTest, TheEditorsLoadShowsTheFilesColoursAndWalkersOnly) {
 // The mode list, opened, hangs over the tool panel below the editor's main
 // panel, its frame past the panel's edge: no panel shown in that column is
 // drawn in front of it; and each of its rows is tall enough for its entry,
-// descenders and underscores included.
+// descenders and underscores included. Each entry, chosen, stands whole on
+// one line left of the list's button.
 TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
   Lua("dofile('scripts/console.lua')");
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
@@ -530,7 +531,11 @@ TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
     math::Vec2 at = modes->GetPosition(), inked;
     font->GetTextRectW(option.GetDisplayed(), {10.0f, 10.0f}, at, inked, ui::UIText::kNoJustification);
     EXPECT_LE(inked.y, modes->GetSize().y - option.border.y * 2.0f) << "option " << i;
+    list->SelectOption(static_cast<int>(i), false);
+    ASSERT_EQ(list->GetText(), lang::WideToUTF8(option.GetDisplayed()));
+    ui_testing::ExpectTextsWholeInTheirBoxes(main, "editor with " + list->GetText(), true);
   }
+  list->SelectOption(0, false);
   Lua("EditorBack()");
   Settle();
 }

@@ -344,7 +344,7 @@ bool UIWidget::IsInside(const math::Vec2& point) const {
 void UIWidget::SetPosition(const math::Vec2& relative) {
   const math::Vec2 old = position_;
   position_ = parent_ ? relative + parent_->position_ : relative;
-  text_.SetRect(position_, size_);
+  text_.SetRect(position_, TextBoxSize());
   // Children keep their offsets.
   EachChildForward([&old](UIWidget* child) { child->SetPosition(child->position_ - old); });
 }
@@ -355,7 +355,7 @@ void UIWidget::SetPositionRelativeToParent(const math::Vec2& absolute) {
 
 void UIWidget::SetSize(const math::Vec2& size) {
   size_ = size;
-  text_.SetRect(position_, size_);
+  text_.SetRect(position_, TextBoxSize());
 }
 
 bool UIWidget::HasImage() const {
@@ -366,7 +366,7 @@ void UIWidget::SetText(const std::string& utf8) { SetTextW(lang::UTF8ToWide(utf8
 
 bool UIWidget::SetTextW(const std::u16string& text) {
   text_.owner = this;
-  text_.SetRect(position_, size_);
+  text_.SetRect(position_, TextBoxSize());
   text_.SetText(text);
   return true;
 }

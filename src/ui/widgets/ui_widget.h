@@ -240,6 +240,9 @@ class UIWidget : public NamedList<UIWidget> {
   UISprite* ShownImage();
   // The text Save writes as "Text": the text block's source.
   virtual std::u16string SavedText() const { return text_.GetSource(); }
+  // The size of the box, from the widget's corner, that its text is laid
+  // out in: the whole widget, unless a kind draws something over part of it.
+  virtual math::Vec2 TextBoxSize() const { return size_; }
   // Adds the names of the files this widget's Save writes, its children's
   // aside.
   virtual void AddSavedFileNames(std::vector<std::string>& names) const;
