@@ -64,7 +64,7 @@ end
 
 -- A level of more than the editor's 60 x 60 cells is not opened there: the
 -- board that stands in for it is empty and is never saved.
-local TOO_LARGE = "Over 60 x 60: NOT opened!"
+local TOO_LARGE = "Too big: NOT opened!"
 
 -- The playing state was entered with the editor's board. The main panel
 -- goes in front of the tool panels below it, so that its open mode list

@@ -44,6 +44,7 @@
 #include "ui/hidden_panels.h"
 #include "ui/input_test_support.h"
 #include "ui/manager/ui_manager.h"
+#include "ui/text_fit.h"
 #include "ui/widgets/kinds/ui_check_box.h"
 #include "ui/widgets/kinds/ui_drop_down.h"
 #include "ui/widgets/ui_widget.h"
@@ -727,8 +728,9 @@ TEST_F(EditorTest, ARoomLargerThanTheEditorsBoardIsNotOpenedAndItsFileNeverSaved
     EXPECT_EQ(editor->GetWidth(), 60u);
     EXPECT_EQ(editor->GetBlock(10, 10), nullptr);
     RunEditorScript("EditorStart");
-    EXPECT_EQ(status->GetText(), "Over 60 x 60: NOT opened!");
+    EXPECT_EQ(status->GetText(), "Too big: NOT opened!");
     EXPECT_GT(PixelsOfShownText(GetUIMan()->GetPanel("editor"), status), kLeastTextPixels);
+    ui_testing::ExpectTextsWholeInTheirBoxes(GetUIMan()->GetPanel("editor"), "editor", true);
     Lua("Written = Room:SaveWell('" + room + "')");
     EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(lua_)["Written"]));
     Lua("Room:SetEditorCurrentMode('PLAY_arcade')");
