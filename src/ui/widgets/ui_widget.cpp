@@ -475,6 +475,9 @@ bool UIWidget::DeleteChild(UIWidget* child, bool destroy) {
 }
 
 bool UIWidget::RenameWidget(const std::string& name) {
+  // A panel file keeps a widget under its name, and a load gives a nameless
+  // one a made-up name.
+  if (name.empty()) return false;
   if (parent_) {
     UIWidget* sibling = parent_->Find(name);
     if (sibling && sibling != this) return false;

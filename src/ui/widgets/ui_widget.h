@@ -146,8 +146,9 @@ class UIWidget : public NamedList<UIWidget> {
   // Unlinks the entry holding this very child, destroying it when asked.
   // False for a null or unnamed child (or one not listed).
   bool DeleteChild(UIWidget* child, bool destroy);
-  // False, nothing changed, when a sibling has the name. A child becomes its
-  // parent's last child; a panel the front-most panel.
+  // False, nothing changed, when a sibling has the name or the name is
+  // empty. A child becomes its parent's last child; a panel the front-most
+  // panel.
   bool RenameWidget(const std::string& name);
 
   // Mouse passes of the UI manager and event scripts.
