@@ -62,12 +62,16 @@ local function ShowMode(mode)
 	if list then list:SetCurrentOptionFromText(mode) end
 end
 
+-- A level of more than the editor's 60 x 60 cells is not opened there: the
+-- board that stands in for it is empty and is never saved.
+local TOO_LARGE = "Too big: NOT opened!"
+
 -- The playing state was entered with the editor's board. The main panel
 -- goes in front of the tool panels below it, so that its open mode list
 -- lies over them whole.
 function EditorStart()
 	LOG("editor: started")
-	ShowSaveStatus("")
+	ShowSaveStatus(GetGame():IsLevelSizeRefused() and TOO_LARGE or "")
 	ShowMode(EDIT_START_MODE)
 	ShowToolPanel(FIRST_TOOL)
 	local main = GetUIMan():GetPanel("editor")

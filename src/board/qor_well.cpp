@@ -85,10 +85,13 @@ bool QORWell::ClearWell() {
 bool QORWell::Load(const std::string& fileName, float delay) {
   shadyLevel_ = 0;
   shadyStartX_ = shadyStartY_ = 0;
+  sizeRefused_ = headerMissing_ = 0;
+  // Until the header has set the board up from the file.
+  standIn_ = 1;
   const bool loaded = GameScrollWell::Load(fileName, delay);
   // The blocks come before the Spiders table that sets the rival flag.
   RestExits();
-  return loaded;
+  return loaded && !sizeRefused_;
 }
 
 void QORWell::OnSettled() {
@@ -229,8 +232,7 @@ bool QORWell::LoadLevel(const std::string& path) {
   levelId_ = LevelIdOf(path);
   bool loaded = true;
   if (!path.empty()) {
-    sizeRefused_ = headerMissing_ = 0;
-    loaded = Load(path, -1.0f) && !sizeRefused_;
+    loaded = Load(path, -1.0f);
     if (!loaded) {
       LOG_LINE(MSG_ERROR, "Failed to load level! " + path);
       uint8_t every[kColorCount];

@@ -76,7 +76,8 @@ class QORWell : public QORBoardView {
   // --- Slots of the well family that the game board replaces.
   bool ClearWell() override;
   // A load starts from no rival; once every table is read, the exits show
-  // the image the rival flag gives them.
+  // the image the rival flag gives them. False also when the header asks
+  // for a size the board refuses.
   bool Load(const std::string& fileName, float delay) override;
   void OnSettled() override;
   // The block under a point inside the view, edges included; null elsewhere.
@@ -93,7 +94,8 @@ class QORWell : public QORBoardView {
   void OnBlockMoved(well::Block* block, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY) override;
   // Works out the size to keep, the used area from the first cell on,
   // then writes the board file. Refused, with a line and the old file left,
-  // when the loader would leave part of the board out.
+  // when the loader would leave part of the board out, and on a board that
+  // stands in for a level file it read nothing of.
   bool Save(const std::string& fileName) override;
   void OnLevelStart() override;
   void Draw() override;
@@ -103,6 +105,8 @@ class QORWell : public QORBoardView {
   // Reads the floor, the invisible blockers, the barriers and the rival's start.
   void AfterLoad(LuaPlus::LuaState* state) override { LoadSpecial(state); }
   void BeforeSave(WriteLua& writer) override;
+  // The header's background picture too.
+  void AddSavedFileNames(std::vector<SavedFileName>& names) const override;
   // Reads the header and the level's data and sets the board up; false,
   // with nothing else read, without a header or level data.
   bool BeforeLoad(LuaPlus::LuaState* state) override;
@@ -121,11 +125,14 @@ class QORWell : public QORBoardView {
   virtual void Setup(uint32_t width, uint32_t height, const uint8_t colorFlags[kColorCount]);
   // Loads the level, chooses the mode and starts the level. False when the
   // file did not load (or asked for a size out of range) and the board fell
-  // back to 80 x 12 cells with every colour.
+  // back to 80 x 12 cells with every colour (60 x 60 on the editor's).
   virtual bool LoadLevel(const std::string& path);
   // The last level file read had no header: the fall-back board plays it,
   // and the load still counts as done (a warning says so).
   bool IsHeaderMissing() const { return headerMissing_ != 0; }
+  // The last level file read asked for more cells a side than the board
+  // takes (the editor's 60 on its board): the fall-back board stands in.
+  bool IsSizeRefused() const { return sizeRefused_ != 0; }
   virtual bool OnMouseMove(const math::Vec2& point);
   virtual void OnMouseDrag(const math::Vec2& point);
   virtual void ReservedInputHook(int32_t) {}
@@ -155,10 +162,10 @@ class QORWell : public QORBoardView {
   void PlayCellBurst(int32_t x, int32_t y) override;
   void DrawBackground();
   void DrawTiles();
-  // In play, the cells of the type (bare or void) that no tile picture
-  // covers: floor of bare stone as pale paving and a shade over every cell
-  // without floor, so that the explorer's way and the gaps beside it never
-  // look alike.
+  // The cells of the type (bare or void) that no tile picture covers:
+  // floor of bare stone as pale paving, in the editor as in play, and in
+  // play a shade over every cell without floor, so that the explorer's way
+  // and the gaps beside it never look alike.
   void DrawPlainCells(int32_t type);
   // The webs, then every walker.
   void DrawWebs();
@@ -402,8 +409,9 @@ class QORWell : public QORBoardView {
   static float AlphaUnder(const well::Cell& under, int32_t x, int32_t y) {
     return under == well::Cell{x, y} ? kSeeThroughAlpha : 1.0f;
   }
-  // The refused-size check of a level header, with its log line.
-  bool IsLevelSizeAccepted(int32_t width, int32_t height) const;
+  // The refused-size check of a level header, with its log line: at most
+  // 256 cells a side, and at most the editor's 60 on its board.
+  bool IsLevelSizeAccepted(int32_t width, int32_t height);
   // The level's own table in the level data: background, colours (those
   // at 1) and time limit. The count of colours it enables.
   int ReadLevelData(LuaPlus::LuaState* data, uint8_t flags[kColorCount]);
@@ -494,4 +502,8 @@ class QORWell : public QORBoardView {
   // Set by BeforeLoad when the header asks for a size out of range.
   uint8_t sizeRefused_ = 0;
   uint8_t headerMissing_ = 0;
+  // The last load read none of its file's tables (a file that did not
+  // run, no header, a size refused, no level data): the board stands in
+  // for the level and is never saved, over its file or elsewhere.
+  uint8_t standIn_ = 0;
 };

@@ -168,7 +168,9 @@ void QORWell::DrawBackground() {
 }
 
 void QORWell::DrawPlainCells(int32_t type) {
-  if (!tiles_ || IsEditing()) return;
+  // The editor leaves the cells without floor showing the background, the
+  // ground its floor is painted on.
+  if (!tiles_ || (type == kTileVoid && IsEditing())) return;
   const well::CellRange range = GetVisibleRange();
   const math::Vec2 viewEnd = origin_ + viewSize_;
   ui::UISprite& sprite = type == kTileBare ? bareSprite_ : gapSprite_;

@@ -373,41 +373,49 @@ void QOREditorWell::OnLeftClick(const math::Vec2& point) {
     return;
   }
   mousePosition_ = point;
-  const well::Cell cell = ScreenToCell(point);
+  // Barrier mode takes every press as one point, and never repeats it.
   if (barrierMode_) {
     const math::Vec2 boardPoint = point + scroll_;
     if (barrierStarted_) barriers_.push_back({barrierStart_, boardPoint});
     barrierStart_ = boardPoint;
     barrierStarted_ = 1;
-  } else if (rivalInHand_) {
+    return;
+  }
+  const well::Cell cell = ScreenToCell(point);
+  if (!ActedHere(cell) && ActOnLeftClick(point, cell)) NoteActed(cell);
+}
+
+bool QOREditorWell::ActOnLeftClick(const math::Vec2& point, const well::Cell& cell) {
+  if (rivalInHand_) {
     // The figure shown goes onto the board, and a new one is in hand.
     if (cell != rivalCell_ || !rivalFigure_) RemakeRivalInHand(cell);
     QORWalker* placed = rivalFigure_;
     rivalFigure_ = nullptr;
     rivalCell_ = {-1, -1};
-    if (placed) AddWalker(placed);
-  } else if (decorationInHand_) {
-    PlaceDecorationInHand(point);
-  } else if (tileInHand_) {
-    PaintStroke(cell);
-  } else if (blockInHand_) {
-    PlaceBlockInHand(cell);
-  } else {
-    // Decorations are hit where they show, scrolled with the board.
-    decorationInHand_ = TakeDecorationAt(point);
-    if (decorationInHand_) decorationImage_ = decorationInHand_->GetImageName();
+    return placed && AddWalker(placed);
   }
+  if (decorationInHand_) return PlaceDecorationInHand(point);
+  if (tileInHand_) {
+    PaintStroke(cell);
+    return true;
+  }
+  if (blockInHand_) return PlaceBlockInHand(cell);
+  // Decorations are hit where they show, scrolled with the board.
+  decorationInHand_ = TakeDecorationAt(point);
+  if (!decorationInHand_) return false;
+  decorationImage_ = decorationInHand_->GetImageName();
+  return true;
 }
 
 // A room file keeps no more decorations than a board shows: one placed past
 // them would be lost when the level loads again, so it stays in hand.
-void QOREditorWell::PlaceDecorationInHand(const math::Vec2& point) {
+bool QOREditorWell::PlaceDecorationInHand(const math::Vec2& point) {
   if (GetDecorations().size() >= kMaxDecorations) {
     if (!capReported_)
       LOG_LINE(MSG_WARNING, "The board holds the " + std::to_string(kMaxDecorations) +
                                 " decorations a level keeps: no more is placed");
     capReported_ = true;
-    return;
+    return false;
   }
   well::Decoration* placed = decorationInHand_;
   MoveDecorationInHand(point);
@@ -417,6 +425,7 @@ void QOREditorWell::PlaceDecorationInHand(const math::Vec2& point) {
   decorationInHand_->SetImage(placed->GetImageName());
   decorationInHand_->SetRotation(placed->GetRotation());
   decorationInHand_->SetLayer(std::max(0, placed->GetLayer()));
+  return true;
 }
 
 // A held button paints once a frame; when frames come slowly the pointer
@@ -476,18 +485,18 @@ void QOREditorWell::PaintTile(QORTile& tile) {
   }
 }
 
-void QOREditorWell::PlaceBlockInHand(const well::Cell& cell) {
+bool QOREditorWell::PlaceBlockInHand(const well::Cell& cell) {
   const int32_t w = blockInHand_->GetWidth();
   const int32_t h = blockInHand_->GetHeight();
-  if (!IsInside(cell.x, cell.y) || !IsInside(cell.x + w - 1, cell.y + h - 1)) return;
+  if (!IsInside(cell.x, cell.y) || !IsInside(cell.x + w - 1, cell.y + h - 1)) return false;
   const int32_t type = GetBlockType(blockInHand_);
   const QORTile* tile = GetTile(cell.x, cell.y);
   const bool floorless = !tile || tile->type == kTileVoid;
-  if (floorless && type != QORBlock::kMilestone && type != QORBlock::kStartBlock) return;
+  if (floorless && type != QORBlock::kMilestone && type != QORBlock::kStartBlock) return false;
   std::vector<well::Block*> covered;
   CollectBlocks(cell.x, cell.y, cell.x + w - 1, cell.y + h - 1, covered);
   for (const well::Block* block : covered) {
-    if (block->IsSliding()) return;
+    if (block->IsSliding()) return false;
   }
   for (well::Block* block : covered) block->SetErased();
   RemoveDeadBlocks();
@@ -496,6 +505,7 @@ void QOREditorWell::PlaceBlockInHand(const well::Cell& cell) {
   placed->SetTint(kOpaque);
   PlaceBlock(placed, cell.x, cell.y, -1.0f);
   TakeBlockInHand();
+  return true;
 }
 
 bool QOREditorWell::RemoveBarrierAt(const math::Vec2& point) {
@@ -521,18 +531,23 @@ void QOREditorWell::OnRightClick(const math::Vec2& point) {
     QORWell::OnRightClick(point);
     return;
   }
-  if (RemoveBarrierAt(point + scroll_)) return;
-  if (DeleteWalkers(point)) return;
-  if (DeleteDecoration(point)) return;
+  if (!ActedHere(cell) && ActOnRightClick(point, cell)) NoteActed(cell);
+}
+
+bool QOREditorWell::ActOnRightClick(const math::Vec2& point, const well::Cell& cell) {
+  if (RemoveBarrierAt(point + scroll_) || DeleteWalkers(point) || DeleteDecoration(point)) return true;
+  QORTile* tile = GetTile(cell.x, cell.y);
   // Off the board there is no block to erase nor floor to take away.
-  if (!tile) return;
+  if (!tile) return false;
   if (well::Block* block = GetBlock(cell.x, cell.y); block && GetBlockType(block) != QORBlock::kInvisible) {
     block->SetErased();
     RemoveDeadBlocks();
-  } else if (tile->type != kTileVoid) {
-    tile->type = kTileVoid;
-    RefreshTile(*tile);
+    return true;
   }
+  if (tile->type == kTileVoid) return false;
+  tile->type = kTileVoid;
+  RefreshTile(*tile);
+  return true;
 }
 
 // --- Keys.

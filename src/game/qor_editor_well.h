@@ -80,11 +80,13 @@ class QOREditorWell : public QORWell {
   int32_t GetFrameX() const { return frameX_; }
   int32_t GetFrameY() const { return frameY_; }
   // A new press: the floor tool's next paint starts a stroke of its own
-  // instead of going on from the cell it painted last, and a decoration
-  // refused at the cap says why again (once a press, not once a frame).
-  void BeginStroke() {
+  // instead of going on from the cell it painted last, a decoration
+  // refused at the cap says why again (once a press, not once a frame), and
+  // the press acts anew on the cell its last one acted on.
+  void BeginPress() {
     strokeStarted_ = false;
     capReported_ = false;
+    pressActed_ = false;
   }
   // The decoration in hand turns a quarter forward (steps > 0) or back.
   void TurnDecorationInHand(int32_t steps);
@@ -98,10 +100,22 @@ class QOREditorWell : public QORWell {
   void TakeBlockInHand();
   void ToolChanged();
   void ReloadTemporary(const std::string& path);
-  void PlaceBlockInHand(const well::Cell& cell);
+  // Whether the click changed the board (or took a decoration up).
+  bool ActOnLeftClick(const math::Vec2& point, const well::Cell& cell);
+  bool ActOnRightClick(const math::Vec2& point, const well::Cell& cell);
+  // The held button repeats a press each frame: on the cell where the press
+  // or a repeat of it acted, it acts no more, so that one click places or
+  // takes away one thing, and a drag one on every cell it crosses. A press
+  // that did nothing yet (a block over a sliding one) is tried again.
+  bool ActedHere(const well::Cell& cell) const { return pressActed_ && cell == actedCell_; }
+  void NoteActed(const well::Cell& cell) {
+    pressActed_ = true;
+    actedCell_ = cell;
+  }
+  bool PlaceBlockInHand(const well::Cell& cell);
   void PaintTile(QORTile& tile);
   void PaintStroke(const well::Cell& to);
-  void PlaceDecorationInHand(const math::Vec2& point);
+  bool PlaceDecorationInHand(const math::Vec2& point);
   void MoveDecorationInHand(const math::Vec2& point);
   void RemakeRivalInHand(const well::Cell& cell);
   bool RemoveBarrierAt(const math::Vec2& point);
@@ -127,6 +141,8 @@ class QOREditorWell : public QORWell {
   well::Cell strokeCell_;
   bool strokeStarted_ = false;
   bool capReported_ = false;
+  bool pressActed_ = false;
+  well::Cell actedCell_;
   uint8_t snap_ = 0;
   uint8_t barrierMode_ = 0;
   math::Vec2 barrierStart_;

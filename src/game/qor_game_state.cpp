@@ -151,7 +151,7 @@ void QORGameState::OnKeyDown(const input::KeyState* key) {
 // The board decides where a press goes; a press on an image of the UI
 // stays with the UI unless the board's goal map lies over it.
 void QORGameState::OnMouseDown(const input::MouseButton* button, const math::Vec2* point) {
-  if (QOREditorWell* editor = GetEditor()) editor->BeginStroke();
+  if (QOREditorWell* editor = GetEditor()) editor->BeginPress();
   PressBoard(*button, *point);
 }
 
@@ -162,9 +162,10 @@ void QORGameState::PressBoard(const input::MouseButton& button, const math::Vec2
 }
 
 // A held button steers the player's scarab on the race board, and repeats
-// the press on the editor's board while auto-trigger is on; barrier mode
-// turns auto-trigger off, so that one press sets one point, and the
-// editor's scripts show it.
+// the press on the editor's board while auto-trigger is on and the layout
+// is edited (a level in play takes a click as one, as any level does);
+// barrier mode turns auto-trigger off, so that one press sets one point,
+// and the editor's scripts show it.
 void QORGameState::OnMouseHeld(const input::MouseButton* button, const math::Vec2* point) {
   if (QORRaceWell* race = TakesInput() ? GetRace() : nullptr) {
     BoardCall call(*this);
@@ -172,7 +173,7 @@ void QORGameState::OnMouseHeld(const input::MouseButton* button, const math::Vec
     return;
   }
   QOREditorWell* editor = GetEditor();
-  if (!editor || !autoTrigger_) return;
+  if (!editor || !autoTrigger_ || !editor->IsEditing()) return;
   if (editor->IsBarrierMode()) {
     autoTrigger_ = false;
     GetConsole()->Do("EditorRepeatChanged()");
@@ -284,6 +285,8 @@ bool QORGameState::LoadWell(const std::string& path) {
   if (IsEditorBoard()) board_->SpawnShady();
   return loaded;
 }
+
+bool QORGameState::IsLevelSizeRefused() const { return board_ && board_->IsSizeRefused(); }
 
 // Only the editor's HUD has switches to give; a board without a HUD yet
 // leaves the state's as they are.

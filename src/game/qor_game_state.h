@@ -81,6 +81,9 @@ class QORGameState : public gameflow::GameState, public input::KeyListener, publ
   bool SaveWell(const std::string& path);
   // The current board cleared and filled again from an engine board file.
   bool LoadWell(const std::string& path);
+  // The board's last level file asked for more cells a side than the board
+  // takes (the editor's 60): none of it was opened.
+  bool IsLevelSizeRefused() const;
 
   // "pause" and "hint" (in any letter case) pause, any other name resumes;
   // ignored on the editor's board, and never paused during the end sequence.

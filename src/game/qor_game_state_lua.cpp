@@ -83,7 +83,9 @@ void QORGameState::RegisterLua(LuaPlus::LuaState* state) {
           .def("SetScrollOn", &QORGameState::SetScrollOn)
           .def("GetMapState", &QORGameState::GetMapState)
           .def("SetMapState", &QORGameState::SetMapState)
-          .def("StartRace", &QORGameState::StartRace),
+          .def("StartRace", &QORGameState::StartRace)
+          // The editor's panel says why a level was not opened.
+          .def("IsLevelSizeRefused", &QORGameState::IsLevelSizeRefused),
       luabind::def("GetGame", &LuaGetGame),
       luabind::def("SetMiniGameImage", &LuaSetMiniGameImage),
       luabind::def("ToggleMinigamePause", &LuaToggleMinigamePause)];

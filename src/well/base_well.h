@@ -71,7 +71,8 @@ class BaseWell {
   virtual Block* CreateBlock(const std::string& typeName, const std::string& colorName, int32_t x, int32_t y,
                              int32_t width, int32_t height) = 0;
   // Writes the board file whole, or leaves the old one as it was and
-  // answers false: so too a board of more decorations than a load keeps.
+  // answers false: so too a board of more decorations than a load keeps,
+  // or naming a file a load leaves out.
   virtual bool Save(const std::string& fileName);
   virtual void OnLevelStart() {}
   // The end screen, when there is one.
@@ -84,6 +85,15 @@ class BaseWell {
   virtual void SaveExtra(WriteLua& writer);
   virtual void AfterLoad(LuaPlus::LuaState* state);
   virtual void BeforeSave(WriteLua& writer);
+  // A file the save writes the name of, and what names it there.
+  struct SavedFileName {
+    const char* what;
+    std::string name;
+  };
+  // The names of files the save writes, each of which a load takes only
+  // inside the game's data: every decoration's picture, and the
+  // background's where one is named (a load keeps an empty name as empty).
+  virtual void AddSavedFileNames(std::vector<SavedFileName>& names) const;
   // False skips the rest of a load, which still succeeds.
   virtual bool BeforeLoad(LuaPlus::LuaState* state);
   virtual int32_t ReservedQuery() { return 0; }

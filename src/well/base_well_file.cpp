@@ -121,10 +121,11 @@ bool BaseWell::Save(const std::string& fileName) {
                             " a board shows; the file is left as it was");
     return false;
   }
-  for (const Decoration* decoration : decorations_) {
-    if (script::IsDataName(decoration->GetImageName())) continue;
-    LOG_LINE(MSG_ERROR, "Well file " + fileName + " not saved: a decoration's picture " +
-                            script::Readable(decoration->GetImageName()) +
+  std::vector<SavedFileName> names;
+  AddSavedFileNames(names);
+  for (const SavedFileName& file : names) {
+    if (script::IsDataName(file.name)) continue;
+    LOG_LINE(MSG_ERROR, "Well file " + fileName + " not saved: " + file.what + " " + script::Readable(file.name) +
                             " names no file inside the game's data, which a load leaves out; the file is left as it was");
     return false;
   }
@@ -139,6 +140,12 @@ bool BaseWell::Save(const std::string& fileName) {
   writer.WriteString("Effect", effectName_);
   writer.EndTable(false);
   return writer.Close();
+}
+
+void BaseWell::AddSavedFileNames(std::vector<SavedFileName>& names) const {
+  for (const Decoration* decoration : decorations_)
+    names.push_back({"a decoration's picture", decoration->GetImageName()});
+  if (!backgroundName_.empty()) names.push_back({"the background name", backgroundName_});
 }
 
 void BaseWell::CollectSavedBlocks(std::vector<Block*>& list) {

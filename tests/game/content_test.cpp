@@ -13,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <vector>
@@ -365,87 +366,101 @@ TEST(GameContent, EveryNestOfEveryRoomStandsOnNoFloor) {
   EXPECT_EQ(nests, 12);
 }
 
-// In every room, as the board draws its floor in play, a cell of bare stone,
-// which the explorer walks as he walks gold, reads as floor: far lighter
-// than the temple's walls, whose sandstone and granite average a shade of
-// about 85. A cell without floor (the rival's chasms, the pits of the second
-// temple's second room, the cells under nests) reads as a gap: the wall
-// shaded well below its own shade and the bare floor's.
+// In every room, as the board draws its floor in play and in the level
+// editor, a cell of bare stone, which the explorer walks as he walks gold,
+// reads as floor: far lighter than the temple's walls, whose sandstone and
+// granite average a shade of about 85. A cell without floor (the rival's
+// chasms, the pits of the second temple's second room, the cells under
+// nests) reads as a gap: in play the wall shaded well below its own shade
+// and the bare floor's, in the editor the wall as it is.
 TEST(GameContent, EveryRoomDrawsItsBareFloorLightAndItsGapsDark) {
-  constexpr double kFloorLeast = 150.0, kGapMost = 60.0;
+  constexpr double kFloorLeast = 150.0;
   ASSERT_NE(game_test::StartedGame(), nullptr);
   auto* game = dynamic_cast<QORGameState*>(gameflow::GetGameFlowManager().FindState("game"));
   ASSERT_NE(game, nullptr);
   Dx8Graphics* graphics = GetDx8Graphics();
-  for (const Room& room : kRooms) {
-    if (room.index < 0) continue;
-    ASSERT_TRUE(game->LoadLevel(LevelFile(room))) << room.id;
-    QORWell* board = game->GetBoard();
-    ASSERT_NE(board, nullptr) << room.id;
-    const math::Vec2 cellSize = board->GetCellSize();
-    std::vector<uint32_t> pixels;
-    uint32_t w = 0, h = 0;
-    // The board drawn with the cell in view, drawn again only when the view
-    // must move to it: then the view starts just before the cell's column
-    // and the top row of its band.
-    auto drawnWithCellInView = [&](int32_t x, int32_t y, int32_t bandTop) {
-      const math::Vec2 at = board->CellToScreen(x, y);
-      const math::Vec2 viewEnd = board->GetOrigin() + board->GetViewSize();
-      if (!pixels.empty() && at.x >= board->GetOrigin().x && at.y >= board->GetOrigin().y &&
-          at.x + cellSize.x <= viewEnd.x && at.y + cellSize.y <= viewEnd.y)
-        return true;
-      board->SetScroll(board->CellToScreen(std::max(0, x - 1), std::max(0, bandTop - 1)) + board->GetScroll());
-      graphics->Clear(0xFF000000u, 1, 0, 1, 0, 0);
-      if (!graphics->BeginScene()) return false;
-      graphics->SetDefaultRenderStates();
-      board->DrawBackground();
-      const bool read = platform::testing::ReadBackFrame(graphics->GetDevice(), pixels, w, h);
-      graphics->EndScene();
-      return read;
-    };
-    // The mean shade over the middle of a cell as drawn.
-    auto shade = [&](int32_t cx, int32_t cy) {
-      const math::Vec2 at = board->CellToScreen(cx, cy);
-      double sum = 0.0;
-      int count = 0;
-      for (int y = static_cast<int>((at.y + cellSize.y * 0.25f) * h);
-           y < static_cast<int>((at.y + cellSize.y * 0.75f) * h); ++y)
-        for (int x = static_cast<int>((at.x + cellSize.x * 0.25f) * w);
-             x < static_cast<int>((at.x + cellSize.x * 0.75f) * w); ++x, ++count) {
-          const uint32_t p = pixels.at(static_cast<size_t>(y) * w + x);
-          sum += ((p >> 16 & 0xFFu) + (p >> 8 & 0xFFu) + (p & 0xFFu)) / 3.0;
-        }
-      return count > 0 ? sum / count : 0.0;
-    };
-    // Bands of rows that fit the view, each crossed column by column: a few
-    // drawings a room.
-    constexpr int32_t kBandRows = 8;
-    const int32_t width = static_cast<int32_t>(board->GetWidth()), height = static_cast<int32_t>(board->GetHeight());
-    int bare = 0, gaps = 0;
-    for (int32_t top = 0; top < height; top += kBandRows) {
-      for (int32_t x = 0; x < width; ++x) {
-        for (int32_t y = top; y < std::min(height, top + kBandRows); ++y) {
-          const int32_t type = board->GetTile(x, y)->type;
-          if (type != kTileBare && type != kTileVoid) continue;
-          ASSERT_TRUE(drawnWithCellInView(x, y, top)) << room.id << " " << x << ", " << y;
-          const double cell = shade(x, y);
-          if (type == kTileBare) {
-            ++bare;
-            EXPECT_GE(cell, kFloorLeast) << room.id << ": bare floor on " << x << ", " << y;
-          } else {
-            ++gaps;
-            EXPECT_LE(cell, kGapMost) << room.id << ": a gap on " << x << ", " << y;
+  const struct {
+    const char* name;
+    bool (QORGameState::*load)(const std::string&);
+    double gapMost;
+  } ways[] = {{"in play", &QORGameState::LoadLevel, 60.0}, {"in the editor", &QORGameState::LoadEditor, 120.0}};
+  // Each room's own area, as play lays it out; the editor's board of 60 x
+  // 60 cells around it is void.
+  std::map<std::string, std::pair<int32_t, int32_t>> areas;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    for (const Room& room : kRooms) {
+      if (room.index < 0) continue;
+      ASSERT_TRUE((game->*way.load)(LevelFile(room))) << room.id;
+      QORWell* board = game->GetBoard();
+      ASSERT_NE(board, nullptr) << room.id;
+      const math::Vec2 cellSize = board->GetCellSize();
+      std::vector<uint32_t> pixels;
+      uint32_t w = 0, h = 0;
+      // The board drawn with the cell in view, drawn again only when the view
+      // must move to it: then the view starts just before the cell's column
+      // and the top row of its band.
+      auto drawnWithCellInView = [&](int32_t x, int32_t y, int32_t bandTop) {
+        const math::Vec2 at = board->CellToScreen(x, y);
+        const math::Vec2 viewEnd = board->GetOrigin() + board->GetViewSize();
+        if (!pixels.empty() && at.x >= board->GetOrigin().x && at.y >= board->GetOrigin().y &&
+            at.x + cellSize.x <= viewEnd.x && at.y + cellSize.y <= viewEnd.y)
+          return true;
+        board->SetScroll(board->CellToScreen(std::max(0, x - 1), std::max(0, bandTop - 1)) + board->GetScroll());
+        graphics->Clear(0xFF000000u, 1, 0, 1, 0, 0);
+        if (!graphics->BeginScene()) return false;
+        graphics->SetDefaultRenderStates();
+        board->DrawBackground();
+        const bool read = platform::testing::ReadBackFrame(graphics->GetDevice(), pixels, w, h);
+        graphics->EndScene();
+        return read;
+      };
+      // The mean shade over the middle of a cell as drawn.
+      auto shade = [&](int32_t cx, int32_t cy) {
+        const math::Vec2 at = board->CellToScreen(cx, cy);
+        double sum = 0.0;
+        int count = 0;
+        for (int y = static_cast<int>((at.y + cellSize.y * 0.25f) * h);
+             y < static_cast<int>((at.y + cellSize.y * 0.75f) * h); ++y)
+          for (int x = static_cast<int>((at.x + cellSize.x * 0.25f) * w);
+               x < static_cast<int>((at.x + cellSize.x * 0.75f) * w); ++x, ++count) {
+            const uint32_t p = pixels.at(static_cast<size_t>(y) * w + x);
+            sum += ((p >> 16 & 0xFFu) + (p >> 8 & 0xFFu) + (p & 0xFFu)) / 3.0;
+          }
+        return count > 0 ? sum / count : 0.0;
+      };
+      // Bands of rows that fit the view, each crossed column by column: a few
+      // drawings a room.
+      constexpr int32_t kBandRows = 8;
+      if (!board->IsEditorWell())
+        areas[room.id] = {static_cast<int32_t>(board->GetWidth()), static_cast<int32_t>(board->GetHeight())};
+      const auto [width, height] = areas.at(room.id);
+      int bare = 0, gaps = 0;
+      for (int32_t top = 0; top < height; top += kBandRows) {
+        for (int32_t x = 0; x < width; ++x) {
+          for (int32_t y = top; y < std::min(height, top + kBandRows); ++y) {
+            const int32_t type = board->GetTile(x, y)->type;
+            if (type != kTileBare && type != kTileVoid) continue;
+            ASSERT_TRUE(drawnWithCellInView(x, y, top)) << room.id << " " << x << ", " << y;
+            const double cell = shade(x, y);
+            if (type == kTileBare) {
+              ++bare;
+              EXPECT_GE(cell, kFloorLeast) << room.id << ": bare floor on " << x << ", " << y;
+            } else {
+              ++gaps;
+              EXPECT_LE(cell, way.gapMost) << room.id << ": a gap on " << x << ", " << y;
+            }
           }
         }
       }
+      // Every room keeps its tombs on bare floor; the rival's room and the
+      // pits' room have gaps that the explorer's way passes.
+      EXPECT_GE(bare, 8) << room.id;
+      if (room.index == 4 || room.index == 6) {
+        EXPECT_GE(gaps, 30) << room.id;
+      }
+      game->ShutdownLevel();
     }
-    // Every room keeps its tombs on bare floor; the rival's room and the
-    // pits' room have gaps that the explorer's way passes.
-    EXPECT_GE(bare, 8) << room.id;
-    if (room.index == 4 || room.index == 6) {
-      EXPECT_GE(gaps, 30) << room.id;
-    }
-    game->ShutdownLevel();
   }
 }
 

@@ -11,6 +11,8 @@
 #include "game/tour_fixture.h"
 #include "board/qor_tile.h"
 #include "board/walkers/qor_walker.h"
+#include "core/text/utf.h"
+#include "game/qor_editor_well.h"
 #include "platform/window/win32_testing.h"
 #include "render/fonts/font.h"
 #include "render/fonts/font_manager.h"
@@ -253,6 +255,106 @@ TEST_F(TourTest, TheEditorsRepeatComesBackAfterABarrierAndItsBoxShowsIt) {
   Settle();
 }
 
+// A click as the mouse device reports it: the press and, in the same frame,
+// the button held; then `frames` frames more with the button held still.
+void HeldClick(QORGameState& game, well::Cell cell, int button, int frames, const std::function<void()>& frame) {
+  math::Vec2 at = game.GetBoard()->CellToScreen(cell.x, cell.y) + game.GetBoard()->GetCellSize() * 0.5f;
+  const input::MouseButton pressed = input_testing::Button(button);
+  game.OnMouseMove(&at, &at);
+  game.OnMouseDown(&pressed, &at);
+  for (int i = 0; i <= frames; ++i) {
+    game.OnMouseHeld(&pressed, &at);
+    frame();
+  }
+}
+
+// With the held button's repeat on, as the editor starts, a click does what
+// a click does without it, however long the button is held still: it places
+// one decoration, which the saved level keeps once; a right click takes one
+// of two lying together away; a click picks one up and keeps it in hand; a
+// treasure is placed once, with the index it showed in hand. A drag places
+// one on every cell it crosses. In play nothing repeats.
+TEST_F(TourTest, AClickOfTheRepeatingButtonActsOnce) {
+  Lua("dofile('scripts/console.lua')");
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  Tick(0.2f);
+  ASSERT_TRUE(game_->GetAutoTrigger());
+  QORWell* board = game_->GetBoard();
+  for (int32_t x = 2; x <= 12; ++x) {
+    for (int32_t y = 2; y <= 12; ++y) {
+      board->GetTile(x, y)->type = kTileSand;
+      board->RefreshTile(*board->GetTile(x, y));
+    }
+  }
+  const auto frame = [this] { Tick(0.05f); };
+  constexpr int kLeft = 0, kRight = 1, kSpace = 57;
+  for (int frames : {0, 10}) {
+    SCOPED_TRACE("held " + std::to_string(frames) + " frames more");
+    Lua("GetGame():SetEditorCurrentDecoration('deco_vase')");
+    HeldClick(*game_, {5, 5}, kLeft, frames, frame);
+    ASSERT_EQ(board->GetDecorations().size(), 1u);
+    TempFolder folder;
+    const std::string path = (folder.Path() / "vase.lua").string();
+    Lua("GetGame():SaveWell('" + path + "')");
+    std::ifstream in(path);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t vases = 0;
+    for (size_t at = saved.find("deco_vase"); at != std::string::npos; at = saved.find("deco_vase", at + 1)) ++vases;
+    EXPECT_EQ(vases, 1u) << saved;
+    // A second click there lays a second one; a right click takes one.
+    HeldClick(*game_, {5, 5}, kLeft, frames, frame);
+    ASSERT_EQ(board->GetDecorations().size(), 2u);
+    input_testing::PressKey(*game_, kSpace);
+    HeldClick(*game_, {5, 5}, kRight, frames, frame);
+    EXPECT_EQ(board->GetDecorations().size(), 1u);
+    // With nothing in hand a click takes the last one up, and holds it.
+    HeldClick(*game_, {5, 5}, kLeft, frames, frame);
+    EXPECT_TRUE(board->GetDecorations().empty());
+    EXPECT_NE(static_cast<QOREditorWell*>(board)->GetDecorationInHand(), nullptr);
+    input_testing::PressKey(*game_, kSpace);
+
+    Lua("GetGame():SetEditorCurrentBlock('qor_milestone')");
+    const std::string inHand = static_cast<QOREditorWell*>(board)->GetBlockInHand()->GetTypeName();
+    HeldClick(*game_, {8, 8}, kLeft, frames, frame);
+    ASSERT_NE(board->GetBlock(8, 8), nullptr);
+    EXPECT_EQ(board->GetBlock(8, 8)->GetTypeName(), inHand);
+    input_testing::PressKey(*game_, kSpace);
+    HeldClick(*game_, {8, 8}, kRight, frames, frame);
+    ASSERT_EQ(board->GetBlock(8, 8), nullptr);
+  }
+  Lua("GetGame():SetEditorCurrentDecoration('deco_vase')");
+  HeldDrag(*game_, {3, 11}, {9, 11}, 1.0f / 3.0f, frame);
+  EXPECT_EQ(board->GetDecorations().size(), 7u);
+  input_testing::PressKey(*game_, kSpace);
+
+  // In play a held button is a press held, as on any level: a slow click
+  // that swaps two stones in vain leaves none selected once they are back.
+  Lua("EditorNew()");
+  Settle();
+  board = game_->GetBoard();
+  const char* const colours[] = {"red", "green", "blue"};
+  for (int32_t x = 3; x <= 9; ++x) {
+    board->GetTile(x, 4)->type = kTileSand;
+    board->RefreshTile(*board->GetTile(x, 4));
+    Lua(std::string("GetGame():SetEditorCurrentColor('") + colours[x % 3] + "')");
+    Lua("GetGame():SetEditorCurrentBlock('qor_block')");
+    HeldClick(*game_, {x, 4}, kLeft, 0, frame);
+  }
+  Lua("GetGame():SetEditorCurrentMode('PLAY_arcade')");
+  ASSERT_FALSE(board->IsEditing());
+  Tick(0.5f);
+  well::Block* stone = board->GetBlock(5, 4);
+  ASSERT_NE(stone, nullptr);
+  HeldClick(*game_, {5, 4}, kLeft, 0, frame);
+  ASSERT_EQ(board->GetSelectedA(), stone);
+  HeldClick(*game_, {6, 4}, kLeft, 20, frame);
+  EXPECT_EQ(board->GetBlock(5, 4), stone);
+  EXPECT_EQ(board->GetSelectedA(), nullptr);
+  Lua("GetGame():SetEditorCurrentMode('edit_normal')");
+  Lua("EditorBack()");
+  Settle();
+}
+
 // A new level's colour boxes are what it plays and what its file keeps:
 // PLAY deals the ticked colours, a save writes them, and after playing a
 // tick more keeps every colour the boxes show.
@@ -397,7 +499,8 @@ TEST_F(TourTest, TheEditorsLoadShowsTheFilesColoursAndWalkersOnly) {
 // The mode list, opened, hangs over the tool panel below the editor's main
 // panel, its frame past the panel's edge: no panel shown in that column is
 // drawn in front of it; and each of its rows is tall enough for its entry,
-// descenders and underscores included.
+// descenders and underscores included. Each entry, chosen, stands whole on
+// one line left of the list's button.
 TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
   Lua("dofile('scripts/console.lua')");
   ASSERT_NO_FATAL_FAILURE(OpenEditor());
@@ -428,7 +531,11 @@ TEST_F(TourTest, TheEditorsModeListShowsEveryEntryWhole) {
     math::Vec2 at = modes->GetPosition(), inked;
     font->GetTextRectW(option.GetDisplayed(), {10.0f, 10.0f}, at, inked, ui::UIText::kNoJustification);
     EXPECT_LE(inked.y, modes->GetSize().y - option.border.y * 2.0f) << "option " << i;
+    list->SelectOption(static_cast<int>(i), false);
+    ASSERT_EQ(list->GetText(), lang::WideToUTF8(option.GetDisplayed()));
+    ui_testing::ExpectTextsWholeInTheirBoxes(main, "editor with " + list->GetText(), true);
   }
+  list->SelectOption(0, false);
   Lua("EditorBack()");
   Settle();
 }

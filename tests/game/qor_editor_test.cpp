@@ -44,6 +44,7 @@
 #include "ui/hidden_panels.h"
 #include "ui/input_test_support.h"
 #include "ui/manager/ui_manager.h"
+#include "ui/text_fit.h"
 #include "ui/widgets/kinds/ui_check_box.h"
 #include "ui/widgets/kinds/ui_drop_down.h"
 #include "ui/widgets/ui_widget.h"
@@ -697,6 +698,70 @@ TEST_F(EditorTest, TheRivalRoomsExitShowsTheTreasureTokenInTheEditor) {
     }
     EXPECT_EQ(exits.size(), 1u);
   }
+}
+
+// A room of more cells a side than the editor's 60 x 60 board, opened by
+// either way in, is not opened there: the board stands empty, the main
+// panel says why, and neither a save over the room's file nor the layout
+// for play is written; the file stays byte for byte as it was. A new board
+// clears the line.
+TEST_F(EditorTest, ARoomLargerThanTheEditorsBoardIsNotOpenedAndItsFileNeverSavedOver) {
+  const std::string room = (folder_.Path() / "vast.lua").string();
+  std::ofstream(room) << "QOR = { Width = 256, Height = 256, Colors = { blue = 1 } }\n"
+                         "BackgroundTiles = { { X = 10, Y = 10, Type = 2 }, { X = 200, Y = 200, Type = 2 } }\n"
+                         "Blocks = { { Type = 'qor_rock', X = 10, Y = 10, Width = 1, Height = 1 },\n"
+                         "           { Type = 'qor_rock', X = 100, Y = 100, Width = 1, Height = 1 } }\n";
+  const std::string original = Read(room);
+  ui::UIWidget* status = GetUIMan()->GetPanel("editor")->GetWidgetByName("SaveStatus");
+  ASSERT_NE(status, nullptr);
+  for (const char* call : {"LoadEditor", "LoadWell"}) {
+    SCOPED_TRACE(call);
+    editor_ = state_->GetEditor();
+    PaintSand(3, 3, 4, 4);
+    LogCapture log;
+    Lua(std::string("Room:") + call + "('" + room + "')");
+    QOREditorWell* editor = editor_ = state_->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(log.Has("Level size 256 x 256 in " + room + " is out of range")) << log.Text();
+    EXPECT_FALSE(log.Has("left out")) << log.Text();
+    EXPECT_TRUE(state_->IsLevelSizeRefused());
+    EXPECT_EQ(editor->GetWidth(), 60u);
+    EXPECT_EQ(editor->GetBlock(10, 10), nullptr);
+    RunEditorScript("EditorStart");
+    EXPECT_EQ(status->GetText(), "Too big: NOT opened!");
+    EXPECT_GT(PixelsOfShownText(GetUIMan()->GetPanel("editor"), status), kLeastTextPixels);
+    ui_testing::ExpectTextsWholeInTheirBoxes(GetUIMan()->GetPanel("editor"), "editor", true);
+    Lua("Written = Room:SaveWell('" + room + "')");
+    EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(lua_)["Written"]));
+    Lua("Room:SetEditorCurrentMode('PLAY_arcade')");
+    EXPECT_EQ(editor->GetEditMode(), QOREditorWell::kEditNormal);
+    EXPECT_FALSE(std::filesystem::exists(TemporaryLevel()));
+    EXPECT_EQ(Read(room), original);
+  }
+  Lua("Room:StartEditor()");
+  editor_ = state_->GetEditor();
+  RunEditorScript("EditorStart");
+  EXPECT_EQ(status->GetText(), "");
+  EXPECT_FALSE(state_->IsLevelSizeRefused());
+}
+
+// A background a script sets outside the game's data, which a load would
+// refuse, keeps the level from being saved; the file keeps what it held.
+TEST_F(EditorTest, ABackgroundSetFromLuaOutsideTheGamesDataIsNotSaved) {
+  PaintSand(2, 2, 4, 4);
+  const std::string path = Save("background.lua");
+  const std::string saved = Read(path);
+  ASSERT_FALSE(saved.empty());
+  Lua("Room:SetBackground('/tmp/outside.jpg')");
+  LogCapture log;
+  Lua("Written = Room:SaveWell('" + path + "')");
+  EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(lua_)["Written"]));
+  EXPECT_TRUE(log.Has("the background picture /tmp/outside.jpg names no file inside the game's data")) << log.Text();
+  EXPECT_EQ(Read(path), saved);
+  Lua("Room:SetBackground('img/Background_2.jpg')");
+  Lua("Written = Room:SaveWell('" + path + "')");
+  EXPECT_TRUE(luabind::object_cast<bool>(luabind::globals(lua_)["Written"]));
+  EXPECT_EQ(RunStockLua(path, "print(QOR.Background)"), "img/Background_2.jpg\n");
 }
 
 // The editor's Save button, as its panel runs it: the chooser's path gets a

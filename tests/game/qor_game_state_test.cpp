@@ -474,7 +474,7 @@ TEST_F(PlayingStateTest, TheLuaClassHasEveryMethodAndAnswersWithoutABoard) {
       "LoadEditor", "StartEditor", "SetEditorColor", "SetEditorSize", "ReplayLevel", "SetEditorCurrentTile",
       "SetEditorCurrentDecoration", "SetEditorCurrentBlock", "SetEditorCurrentColor", "SetEditorCurrentMode",
       "SetEditorCurrentWalker", "SetupGrid", "TriggerSpecial", "SetRaceBet", "SetScrollOn", "GetMapState",
-      "SetMapState", "StartRace"};
+      "SetMapState", "StartRace", "IsLevelSizeRefused"};
   std::string missing;
   for (const char* method : methods) {
     Lua(std::string("Found = type(Room.") + method + ") == 'function'");
@@ -486,8 +486,10 @@ TEST_F(PlayingStateTest, TheLuaClassHasEveryMethodAndAnswersWithoutABoard) {
   Lua("Room:SetLevelID(2) Room:SetBackground('img/Background_1.jpg') Room:SetBackgroundEffect('snow') "
       "Room:TriggerSpecial(1) Room:SetMapState(true) Room:SetScrollOn(true) Room:SaveWell('x.lua') "
       "Room:LoadWell('x.lua') Room:SetupGrid(true, 1) Room:SetRaceBet(10) Room:StartRace() "
-      "Room:SetAutoTrigger(true) MapOpen = Room:GetMapState() Trigger = Room:GetAutoTrigger()");
+      "Room:SetAutoTrigger(true) MapOpen = Room:GetMapState() Trigger = Room:GetAutoTrigger() "
+      "SizeRefused = Room:IsLevelSizeRefused()");
   EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(lua_)["MapOpen"]));
+  EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(lua_)["SizeRefused"]));
   EXPECT_TRUE(luabind::object_cast<bool>(luabind::globals(lua_)["Trigger"]));
   EXPECT_TRUE(LogCapture::At(MSG_ERROR).empty()) << LogCapture::Text();
   EXPECT_TRUE(LogCapture::At(MSG_SCRIPT).empty()) << LogCapture::Text();

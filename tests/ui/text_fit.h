@@ -2,7 +2,7 @@
 // box, justification and wrapping, UIText::GetDrawnRect) inside the widget's
 // own box and clear of every other text of the panel. A text that wraps past
 // its box's bottom or a box too narrow for it fails here, whatever a measure
-// of the bare text would say.
+// of the bare text would say. A dropdown's text stands left of its button.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "core/math/vector.h"
 #include "render/fonts/font.h"
+#include "ui/widgets/kinds/ui_drop_down.h"
 #include "ui/widgets/ui_text.h"
 #include "ui/widgets/ui_widget.h"
 
@@ -32,7 +33,11 @@ inline int ExpectTextsWholeInTheirBoxes(ui::UIWidget* panel, const std::string& 
     if (!text.GetFont()) return false;
     math::Vec2 corner, size;
     text.GetDrawnRect(corner, size);
-    const math::Vec2 boxMin = widget->GetPosition(), boxMax = widget->GetPosition() + widget->GetSize();
+    const math::Vec2 boxMin = widget->GetPosition();
+    math::Vec2 boxMax = widget->GetPosition() + widget->GetSize();
+    // A dropdown's button is drawn over the right end of its box.
+    if (const auto* list = dynamic_cast<const ui::UIDropDown*>(widget); list && list->DrawsButton())
+      boxMax.x = list->GetButtonPosition().x;
     EXPECT_GE(corner.x, boxMin.x) << name;
     EXPECT_GE(corner.y, boxMin.y) << name;
     EXPECT_LE(corner.x + size.x, boxMax.x) << name;

@@ -303,25 +303,48 @@ TEST_F(BoardFileTest, ABoardOfMoreDecorationsThanALoadKeepsIsNotSaved) {
   EXPECT_EQ(ReadFile(path), saved);
 }
 
-// A decoration whose picture a load refuses (outside the game's data, or
-// none) keeps the board from being saved, with one line, the file saved
-// before left as it was.
-TEST_F(BoardFileTest, ABoardWithADecorationALoadLeavesOutIsNotSaved) {
+// A decoration's picture or a background name that a load refuses (outside
+// the game's data; a decoration's empty picture too) keeps the board from
+// being saved, with one line, the file saved before left as it was. An empty
+// background name loads back as it is.
+TEST_F(BoardFileTest, ABoardNamingAFileALoadLeavesOutIsNotSaved) {
   const std::string path = scratch_.Path("board.lua");
-  for (const std::string& picture : {std::string("/tmp/outside.png"), std::string("../outside.png"), std::string()}) {
+  const struct {
+    const char* what;
+    std::string name;
+    bool saved;
+  } cases[] = {
+      {"a decoration's picture", "/tmp/outside.png", false}, {"a decoration's picture", "../outside.png", false},
+      {"a decoration's picture", "", false},                 {"the background name", "/tmp/outside.jpg", false},
+      {"the background name", "img/../../outside.jpg", false}, {"the background name", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " \"" + c.name + "\"");
     StubWell board;
     Make(board);
     board.AddDecoration("sun.png", 0, 0, 0, 0, {0.0f, 0.0f}, 0, 0);
     ASSERT_TRUE(board.Save(path));
     const std::string saved = ReadFile(path);
-    board.AddDecoration(picture, 1, 0, 0, 0, {0.0f, 0.0f}, 0, 0);
+    if (std::string(c.what) == "the background name") {
+      board.SetBackgroundName(c.name);
+    } else {
+      board.AddDecoration(c.name, 1, 0, 0, 0, {0.0f, 0.0f}, 0, 0);
+    }
     LogCapture log;
-    EXPECT_FALSE(board.Save(path)) << picture;
-    EXPECT_TRUE(log.Has("Well file " + path + " not saved: a decoration's picture " + picture +
-                        " names no file inside the game's data, which a load leaves out; the file is left as it "
-                        "was  [MSG_ERROR]"))
+    EXPECT_EQ(board.Save(path), c.saved);
+    EXPECT_EQ(log.Has("Well file " + path + " not saved: " + c.what + " " + c.name +
+                      " names no file inside the game's data, which a load leaves out; the file is left as it "
+                      "was  [MSG_ERROR]"),
+              !c.saved)
         << log.Text();
-    EXPECT_EQ(ReadFile(path), saved) << picture;
+    if (c.saved) {
+      StubWell loaded;
+      Make(loaded);
+      ASSERT_TRUE(loaded.Load(path, 0.0f));
+      EXPECT_EQ(loaded.GetBackgroundName(), c.name);
+    } else {
+      EXPECT_EQ(ReadFile(path), saved);
+    }
   }
 }
 

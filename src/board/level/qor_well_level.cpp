@@ -45,10 +45,15 @@ std::string QORWell::LevelIdOf(const std::string& path) {
   return id;
 }
 
-bool QORWell::IsLevelSizeAccepted(int32_t width, int32_t height) const {
-  if (width >= 1 && width <= kMaxLevelSide && height >= 1 && height <= kMaxLevelSide) return true;
+bool QORWell::IsLevelSizeAccepted(int32_t width, int32_t height) {
+  // The editor's board is 60 x 60 whatever a file asks for: a larger level
+  // would be cut there, and saved cut over its file.
+  const bool editing = IsEditing();
+  const int32_t most = editing ? kEditorSide : kMaxLevelSide;
+  if (width >= 1 && width <= most && height >= 1 && height <= most) return true;
   LOG_LINE(MSG_ERROR, "Level size " + std::to_string(width) + " x " + std::to_string(height) + " in " + fileName_ +
-                          " is out of range (1 to " + std::to_string(kMaxLevelSide) + " cells a side)");
+                          " is out of range (1 to " + std::to_string(most) + " cells a side" +
+                          (editing ? " on the level editor's board); the level is not opened there" : ")"));
   return false;
 }
 
@@ -63,12 +68,11 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
   }
   int32_t width = script::ReadInt(header, "Width", -1);
   int32_t height = script::ReadInt(header, "Height", -1);
-  if (IsEditing()) {
-    width = height = kEditorSide;
-  } else if (!IsLevelSizeAccepted(width, height)) {
+  if (!IsLevelSizeAccepted(width, height)) {
     sizeRefused_ = 1;
     return false;
   }
+  if (IsEditing()) width = height = kEditorSide;
   backgroundImage_ = script::ReadDataName(header, "Background", "img/Background_1.jpg");
   const LuaPlus::LuaObject colors = script::GetField(header, "Colors");
   for (int i = 0; i < kColorCount; ++i) {
@@ -86,6 +90,7 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
   if (enabled == 0) std::fill(flags, flags + kStandardColors, 1);
   Setup(width, height, flags);
   SetColors(flags);
+  standIn_ = 0;
   return true;
 }
 
@@ -193,6 +198,11 @@ void QORWell::ComputeSavedSize() {
 
 bool QORWell::Save(const std::string& fileName) {
   // Refused before the file is opened, so a level saved before stays whole.
+  if (standIn_) {
+    LOG_LINE(MSG_ERROR, "Level " + fileName + " not saved: the board holds nothing of " + fileName_ +
+                            ", which did not load; the file is left as it was");
+    return false;
+  }
   if (barriers_.size() > kMaxSavedBarriers) {
     LOG_LINE(MSG_ERROR, "Level " + fileName + " not saved: its " + std::to_string(barriers_.size()) +
                             " barriers are more than the " + std::to_string(kMaxSavedBarriers) +
@@ -208,6 +218,11 @@ bool QORWell::Save(const std::string& fileName) {
     return false;
   }
   return GameScrollWell::Save(fileName);
+}
+
+void QORWell::AddSavedFileNames(std::vector<SavedFileName>& names) const {
+  GameScrollWell::AddSavedFileNames(names);
+  if (!backgroundImage_.empty()) names.push_back({"the background picture", backgroundImage_});
 }
 
 void QORWell::BeforeSave(WriteLua& writer) {

@@ -344,7 +344,7 @@ bool UIWidget::IsInside(const math::Vec2& point) const {
 void UIWidget::SetPosition(const math::Vec2& relative) {
   const math::Vec2 old = position_;
   position_ = parent_ ? relative + parent_->position_ : relative;
-  text_.SetRect(position_, size_);
+  text_.SetRect(position_, TextBoxSize());
   // Children keep their offsets.
   EachChildForward([&old](UIWidget* child) { child->SetPosition(child->position_ - old); });
 }
@@ -355,7 +355,7 @@ void UIWidget::SetPositionRelativeToParent(const math::Vec2& absolute) {
 
 void UIWidget::SetSize(const math::Vec2& size) {
   size_ = size;
-  text_.SetRect(position_, size_);
+  text_.SetRect(position_, TextBoxSize());
 }
 
 bool UIWidget::HasImage() const {
@@ -366,7 +366,7 @@ void UIWidget::SetText(const std::string& utf8) { SetTextW(lang::UTF8ToWide(utf8
 
 bool UIWidget::SetTextW(const std::u16string& text) {
   text_.owner = this;
-  text_.SetRect(position_, size_);
+  text_.SetRect(position_, TextBoxSize());
   text_.SetText(text);
   return true;
 }
@@ -475,6 +475,9 @@ bool UIWidget::DeleteChild(UIWidget* child, bool destroy) {
 }
 
 bool UIWidget::RenameWidget(const std::string& name) {
+  // A panel file keeps a widget under its name, and a load gives a nameless
+  // one a made-up name.
+  if (name.empty()) return false;
   if (parent_) {
     UIWidget* sibling = parent_->Find(name);
     if (sibling && sibling != this) return false;

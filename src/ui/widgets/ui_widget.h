@@ -146,8 +146,9 @@ class UIWidget : public NamedList<UIWidget> {
   // Unlinks the entry holding this very child, destroying it when asked.
   // False for a null or unnamed child (or one not listed).
   bool DeleteChild(UIWidget* child, bool destroy);
-  // False, nothing changed, when a sibling has the name. A child becomes its
-  // parent's last child; a panel the front-most panel.
+  // False, nothing changed, when a sibling has the name or the name is
+  // empty. A child becomes its parent's last child; a panel the front-most
+  // panel.
   bool RenameWidget(const std::string& name);
 
   // Mouse passes of the UI manager and event scripts.
@@ -240,6 +241,9 @@ class UIWidget : public NamedList<UIWidget> {
   UISprite* ShownImage();
   // The text Save writes as "Text": the text block's source.
   virtual std::u16string SavedText() const { return text_.GetSource(); }
+  // The size of the box, from the widget's corner, that its text is laid
+  // out in: the whole widget, unless a kind draws something over part of it.
+  virtual math::Vec2 TextBoxSize() const { return size_; }
   // Adds the names of the files this widget's Save writes, its children's
   // aside.
   virtual void AddSavedFileNames(std::vector<std::string>& names) const;

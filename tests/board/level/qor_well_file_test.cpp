@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -62,9 +63,9 @@ TEST_F(GameBoardFileTest, SavedSizeCoversTheUsedArea) {
 }
 
 // A room as large as a level file may ask for, floor and a block on every
-// cell, saves at its own size and loads back with all its floor and blocks. A board wider than a
-// level file keeps is refused with one line, and the file saved before is
-// left as it was.
+// cell, saves at its own size and loads back with all its floor and blocks.
+// A board wider or taller than a level file keeps is refused with one line,
+// and the file saved before is left as it was.
 TEST_F(GameBoardFileTest, ARoomOfTheLargestSizeReloadsWithEveryBlockAndALargerOneIsRefused) {
   const int32_t side = QORWell::kMaxLevelSide;
   TestWell first;
@@ -92,15 +93,24 @@ TEST_F(GameBoardFileTest, ARoomOfTheLargestSizeReloadsWithEveryBlockAndALargerOn
   EXPECT_TRUE(loadLog.At(MSG_WARNING).empty()) << loadLog.Text();
 
   const std::string saved = ReadFile(path);
-  TestWell wider;
-  wider.Setup(side + 1, 4, flags);
-  wider.Put("stone", side, 2);
-  LogCapture log;
-  EXPECT_FALSE(wider.Save(path));
-  EXPECT_TRUE(log.Has("Level " + path + " not saved: its 257 x 3 cells are out of the 1 to 256 a side a level file "
-                      "keeps; the file is left as it was  [MSG_ERROR]"))
-      << log.Text();
-  EXPECT_TRUE(ReadFile(path) == saved);
+  const struct {
+    uint32_t width, height;
+    int32_t x, y;  // the stone past the largest size
+    const char* size;
+  } larger[] = {{side + 1, 4, side, 2, "257 x 3"},
+                {4, side + 1, 2, side, "3 x 257"},
+                {side + 1, side + 1, side, side, "257 x 257"}};
+  for (const auto& c : larger) {
+    TestWell board;
+    board.Setup(c.width, c.height, flags);
+    board.Put("stone", c.x, c.y);
+    LogCapture log;
+    EXPECT_FALSE(board.Save(path)) << c.size;
+    EXPECT_TRUE(log.Has("Level " + path + " not saved: its " + c.size + " cells are out of the 1 to 256 a side a " +
+                        "level file keeps; the file is left as it was  [MSG_ERROR]"))
+        << log.Text();
+    EXPECT_TRUE(ReadFile(path) == saved) << c.size;
+  }
 }
 
 TEST_F(GameBoardFileTest, TheLayoutsRecordsWidenTheSavedArea) {
@@ -222,6 +232,95 @@ TEST_F(GameBoardFileTest, TheEditingBoardIsSixtyCellsASideAndKeepsItsLastColumn)
   ASSERT_TRUE(board.Save(path));
   EXPECT_EQ(RunStockLua(path, "local t = BackgroundTiles[#BackgroundTiles] print(QOR.Width, t.X, t.Y, t.Type)"),
             "60\t59\t2\t6\n");
+}
+
+// The editing board is 60 x 60 whatever a file asks for: a level of more
+// cells a side is refused there as a size out of range is in play, and
+// nothing of it is read; a level board takes it.
+TEST_F(GameBoardFileTest, TheEditingBoardOpensNoLevelOfMoreThanSixtyCellsASide) {
+  const struct {
+    int32_t width, height;
+    bool editing, opened;
+  } cases[] = {
+      {60, 60, true, true}, {61, 4, true, false}, {4, 61, true, false}, {256, 256, true, false}, {61, 4, false, true},
+  };
+  for (const auto& c : cases) {
+    const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+    SCOPED_TRACE(size + (c.editing ? " on the editing board" : " on a level board"));
+    const std::string path = scratch_.Write(
+        "level/sized.lua", "QOR = { Width = " + std::to_string(c.width) + ", Height = " + std::to_string(c.height) +
+                               " }\nBlocks = { { Type = 'stone', X = 1, Y = 1, Width = 1, Height = 1 } }\n");
+    LogCapture log;
+    TestWell board;
+    board.editing = c.editing;
+    EXPECT_EQ(board.LoadLevel(path), c.opened);
+    EXPECT_EQ(board.IsSizeRefused(), !c.opened);
+    EXPECT_EQ(board.GetBlock(1, 1) != nullptr, c.opened);
+    EXPECT_EQ(log.Has("Level size " + size + " in " + path +
+                      " is out of range (1 to 60 cells a side on the level editor's board); the level is not opened "
+                      "there  [MSG_ERROR]"),
+              !c.opened)
+        << log.Text();
+  }
+}
+
+// A board that read none of its level file's tables (a file that does not
+// run, one without a header, a size refused) stands in for the level: it is
+// saved neither over the file nor elsewhere, with one line. A level read
+// again makes it a board to save.
+TEST_F(GameBoardFileTest, ABoardThatReadNothingOfItsLevelIsNeverSaved) {
+  const struct {
+    const char* name;
+    const char* text;
+    bool editing;
+  } files[] = {
+      {"broken.lua", "QOR = { Width = 4, Height = 4 }\nBlocks = {\n", false},
+      {"headless.lua", "Blocks = { { Type = 'stone', X = 1, Y = 1 } }\n", false},
+      {"huge.lua", "QOR = { Width = 300, Height = 4 }\n", false},
+      {"large.lua", "QOR = { Width = 61, Height = 61 }\nBlocks = { { Type = 'stone', X = 1, Y = 1 } }\n", true},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const std::string path = scratch_.Write(std::string("level/") + file.name, file.text);
+    const std::string elsewhere = SavePath(std::string("elsewhere_") + file.name);
+    TestWell board;
+    board.editing = file.editing;
+    board.LoadLevel(path);
+    for (const std::string& target : {path, elsewhere}) {
+      LogCapture log;
+      EXPECT_FALSE(board.Save(target));
+      EXPECT_TRUE(log.Has("Level " + target + " not saved: the board holds nothing of " + path +
+                          ", which did not load; the file is left as it was  [MSG_ERROR]"))
+          << log.Text();
+    }
+    EXPECT_EQ(ReadFile(path), file.text);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    ASSERT_TRUE(board.LoadLevel("level/red_only.lua"));
+    EXPECT_TRUE(board.Save(elsewhere));
+  }
+}
+
+// The background picture a script sets is kept by a save only where a load
+// takes it back: inside the game's data.
+TEST_F(GameBoardFileTest, ABackgroundOutsideTheGamesDataIsNotSaved) {
+  TestWell board;
+  ASSERT_TRUE(board.LoadLevel("level/red_only.lua"));
+  const std::string path = SavePath("background.lua");
+  ASSERT_TRUE(board.Save(path));
+  const std::string saved = ReadFile(path);
+  for (const std::string& picture : {std::string("/tmp/outside.jpg"), std::string("../outside.jpg")}) {
+    board.SetBackground(picture);
+    LogCapture log;
+    EXPECT_FALSE(board.Save(path)) << picture;
+    EXPECT_TRUE(log.Has("Well file " + path + " not saved: the background picture " + picture +
+                        " names no file inside the game's data, which a load leaves out; the file is left as it "
+                        "was  [MSG_ERROR]"))
+        << log.Text();
+    EXPECT_EQ(ReadFile(path), saved) << picture;
+  }
+  board.SetBackground("img/plain.jpg");
+  ASSERT_TRUE(board.Save(path));
+  EXPECT_EQ(RunStockLua(path, "print(QOR.Background)"), "img/plain.jpg\n");
 }
 
 TEST_F(GameBoardFileTest, ARoomWithoutFloorSavesASizeThatReloadsItsBlocks) {

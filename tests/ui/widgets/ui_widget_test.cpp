@@ -50,12 +50,17 @@ TEST_F(UIWidgetTest, LookupRenameAndDeletionWorkOnTheTree) {
   EXPECT_EQ(panel->GetWidgetByName("none"), nullptr);
   EXPECT_EQ(panel->Find("First"), first);
 
-  // A renamed child goes last; a sibling's name is refused.
+  // A renamed child goes last; a sibling's name is refused, and so is no
+  // name, which a panel file would not keep: its load makes one up.
   EXPECT_TRUE(first->RenameWidget("third"));
   EXPECT_EQ(ChildNames(panel), (Strings{"second", "third"}));
-  EXPECT_FALSE(first->RenameWidget("SECOND"));
-  EXPECT_EQ(first->GetName(), "third");
-  EXPECT_EQ(ChildNames(panel), (Strings{"second", "third"}));
+  for (const char* refused : {"SECOND", ""}) {
+    EXPECT_FALSE(first->RenameWidget(refused)) << refused;
+    EXPECT_EQ(first->GetName(), "third");
+    EXPECT_EQ(ChildNames(panel), (Strings{"second", "third"}));
+  }
+  EXPECT_FALSE(panel->RenameWidget(""));
+  EXPECT_EQ(panel->GetName(), "Panel");
 
   // A renamed panel comes to the front, as does one made active: the
   // back-most of two panels of a name is the one found.

@@ -96,14 +96,19 @@ bool UIDropDown::Load(const LuaPlus::LuaObject& table) {
   }
   // The button is the square at the right end, or without an image the
   // whole widget.
-  if (images_[kImageIcon].HasImage()) {
+  if (DrawsButton()) {
     buttonPosition_ = {position_.x + size_.x - size_.y, position_.y};
     buttonSize_ = {size_.y, size_.y};
   } else {
     buttonPosition_ = position_;
     buttonSize_ = size_;
   }
+  text_.SetRect(position_, TextBoxSize());
   return true;
+}
+
+math::Vec2 UIDropDown::TextBoxSize() const {
+  return DrawsButton() ? math::Vec2(size_.x - buttonSize_.x, size_.y) : size_;
 }
 
 void UIDropDown::SetPosition(const math::Vec2& relative) {
@@ -188,7 +193,7 @@ UIWidget* UIDropDown::GetClone() {
 
 bool UIDropDown::SaveType(WriteLua& writer) {
   writer.WriteString("Type", GetWidgetTypeName(kTypeDropDown));
-  if (images_[kImageIcon].HasImage()) writer.WriteString("DropButton", images_[kImageIcon].GetName());
+  if (DrawsButton()) writer.WriteString("DropButton", images_[kImageIcon].GetName());
   if (images_[kImageListBack].HasImage()) writer.WriteString("DropBG", images_[kImageListBack].GetName());
   writer.WriteInt("CoversCompletely", covers_ ? 1 : 0);
   return true;

@@ -54,9 +54,18 @@ class UIDropDown : public UIWidget {
   size_t GetOptionCount() const { return options_.size(); }
   const UIText& GetOption(size_t index) const { return *options_[index]; }
   bool CoversCompletely() const { return covers_; }
+  // The button: a picture drawn over the square at the right end of the
+  // widget, or without one the whole widget, drawn as nothing.
+  bool DrawsButton() const { return images_[kImageIcon].HasImage(); }
+  const math::Vec2& GetButtonPosition() const { return buttonPosition_; }
+  const math::Vec2& GetButtonSize() const { return buttonSize_; }
 
   // "SliderWidget" of the dropdown.
   static void RegisterLua(LuaPlus::LuaState* state);
+
+ protected:
+  // The text stands left of the button drawn over the widget's right end.
+  math::Vec2 TextBoxSize() const override;
 
  private:
   const UIText* Selected() const;
