@@ -282,21 +282,24 @@ TEST_F(GameProcessTest, ASavePastAFileSizeLimitFailsAndTheGameClosesInGoodOrder)
 }
 
 // Started where there is no display and no video driver is named, the game
-// does not run unseen: it cannot make its window, says why in one line on
-// standard error, and ends at once with a failure status. Its terminal shows
-// the failure; the start-up's ordinary lines stay in the log.
+// does not run unseen: it cannot make its window, says why in one line of
+// its log and terminal, and ends at once with a failure status. Its terminal
+// shows the failure; the start-up's ordinary lines stay in the log.
 TEST_F(GameProcessTest, WithoutADisplayItSaysSoAndFails) {
   const std::string output = home_ + "/terminal";
   pid_t game = Start({}, output);
   EXPECT_EQ(WaitExit(game, std::chrono::seconds(10)), 255);
-  const std::string err = ReadFile(output + ".err");
-  EXPECT_EQ(err, "Windows Error: 1: Cannot open a window: no display found.\n");
+  // Its message box's text is a line of the log, and so of the terminal.
+  EXPECT_EQ(ReadFile(output + ".err"), "");
   const std::string out = ReadFile(output + ".out");
   EXPECT_EQ(out.rfind("--------------------------- SESSION STARTING", 0), 0u) << out;
   EXPECT_NE(out.find("> Unable to create window!  [MSG_FATAL]\n"), std::string::npos) << out;
   EXPECT_NE(out.find("> Windows Error: 1  [MSG_ERROR]\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("> Windows Error: 1: Cannot open a window: no display found.  [MSG_ERROR]\n"), std::string::npos)
+      << out;
   EXPECT_EQ(out.find("[MSG_INIT]"), std::string::npos) << out;
-  ExpectInOrder(Log(), {"Logfile created", "Unable to create window!", "Windows Error: 1"});
+  ExpectInOrder(Log(), {"Logfile created", "Unable to create window!", "Windows Error: 1",
+                        "Windows Error: 1: Cannot open a window: no display found."});
 }
 
 // Settings files that would take all the machine's memory (through the file,

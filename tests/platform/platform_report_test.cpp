@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_log.h>
+
 #include <string>
 #include <vector>
+
+#include "platform/window/win32.h"
 
 namespace {
 
@@ -39,6 +43,23 @@ TEST(PlatformReportTest, GoesToTheSinkWhileOneIsSetAndToStandardErrorOtherwise) 
   platform::SetReportSink(nullptr);
   EXPECT_EQ(StandardErrorOf("d3d8: after"), "d3d8: after\n");
   EXPECT_EQ(received.size(), 1u);
+}
+
+// Without the log, a report is one line all the same, written out as the
+// log writes its lines: no text forges a line on the terminal.
+TEST(PlatformReportTest, WithoutASinkEachReportIsOneLineWrittenOut) {
+  platform::SetReportSink(nullptr);
+  EXPECT_EQ(StandardErrorOf("Lua panic: x\n[MSG_ERROR] forged\x1b[31m\r\n"),
+            "Lua panic: x\\n[MSG_ERROR] forged\\x1b[31m\n");
+  EXPECT_EQ(StandardErrorOf("next\xC2\x85line"), "next\\u0085line\n");
+  // A message box's text passes the same way.
+  ::testing::internal::CaptureStderr();
+  MessageBoxA(nullptr, "first\nsecond\r\n", "Caption", MB_OK);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Caption: first\\nsecond\n");
+  // So do SDL's own messages.
+  ::testing::internal::CaptureStderr();
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", "sdl\n[MSG_ERROR] forged");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "SDL: sdl\\n[MSG_ERROR] forged\n");
 }
 
 }  // namespace
