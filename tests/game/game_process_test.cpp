@@ -51,10 +51,11 @@ class GameProcessTest : public ::testing::Test {
   }
 
   // The game on the given display: headless by default. With `output`, its
-  // standard output and error go to the files `output`.out and `output`.err.
+  // standard output and error go to the files `output`.out and `output`.err;
+  // a `standardOutput` descriptor takes the place of the first.
   // It starts with the signals `ignored` ignored, as under nohup.
   pid_t Start(const std::vector<std::string>& display = {"SDL_VIDEODRIVER=offscreen"},
-              const std::string& output = "", const std::vector<int>& ignored = {}) {
+              const std::string& output = "", const std::vector<int>& ignored = {}, int standardOutput = -1) {
     std::vector<std::string> env = {"XDG_DATA_HOME=" + home_, "XDG_RUNTIME_DIR=" + home_,
                                     "SDL_AUDIODRIVER=dummy", "HOME=" + home_};
     env.insert(env.end(), display.begin(), display.end());
@@ -71,20 +72,24 @@ class GameProcessTest : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     const std::string out = output.empty() ? "/dev/null" : output + ".out";
     const std::string err = output.empty() ? "/dev/null" : output + ".err";
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (standardOutput >= 0)
+      posix_spawn_file_actions_adddup2(&actions, standardOutput, 1);
+    else
+      posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The game reads its content relative to its working folder.
     posix_spawn_file_actions_addchdir_np(&actions, VANTOR_SOURCE_DIR "/data");
-    // As from a terminal's shell: the signals that close the game, and the
-    // one a file-size limit raises, are not ignored, whatever this test
-    // program was started with or set meanwhile; those asked for are, as
-    // this program's ignored ones are passed on.
+    // As from a terminal's shell: the signals that close the game, and those
+    // a write past a file-size limit or into a pipe without a reader raises,
+    // are not ignored, whatever this test program was started with or set
+    // meanwhile; those asked for are, as this program's ignored ones are
+    // passed on.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t reset;
     sigemptyset(&reset);
     std::vector<std::pair<int, struct sigaction>> kept;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ, SIGPIPE}) {
       if (std::find(ignored.begin(), ignored.end(), signal) == ignored.end()) {
         sigaddset(&reset, signal);
         continue;
@@ -279,6 +284,23 @@ TEST_F(GameProcessTest, ASavePastAFileSizeLimitFailsAndTheGameClosesInGoodOrder)
     EXPECT_EQ(ReadFile(folder + "vantor.rms").size(), 40780u) << run;
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"vantor.log", "vantor.lua", "vantor.rms"})) << run;
   }
+}
+
+// Its standard output a pipe whose reader has gone (`vantor | head -c 20`,
+// a pager closed): each write there fails, and the game goes on. It comes to
+// its title and closes in good order with status 0, its settings saved; the
+// log file keeps every line.
+TEST_F(GameProcessTest, AStandardOutputWhoseReaderHasGoneEndsNothing) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  close(ends[0]);
+  pid_t game = Start({"SDL_VIDEODRIVER=offscreen"}, "", {}, ends[1]);
+  close(ends[1]);
+  ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << Log();
+  ASSERT_EQ(kill(game, SIGTERM), 0);
+  EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0);
+  ExpectInOrder(Log(), {"Logfile created", "Entering game state title", "The game window was asked to close: closing",
+                        "Graphics shutdown", "Config file saved"});
 }
 
 // Started where there is no display and no video driver is named, the game
