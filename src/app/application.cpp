@@ -28,7 +28,8 @@ Application::Application(const std::string& configFileName, const std::string& l
   // (a file past its size limit, a terminal that has gone) ends it.
   platform::FailWritesInsteadOfSignals();
   Log& log = GetLog();
-  log.Open(logFileName.c_str(), false);
+  // The file is this copy's once no other copy of the game runs (InitWindow).
+  log.HoldFor(logFileName.c_str());
   log.flushEachLine = true;
   log.prefix = true;
   platform::SetReportSink(&LogPlatformReport);

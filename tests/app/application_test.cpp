@@ -339,6 +339,7 @@ void OpenClipWithoutALibrary() {
   {
     CountingApp app("platform report test");
     if (platform::GetReportSink() == nullptr) std::exit(1);
+    if (!app.InitWindow("platform report test", 800, 600)) std::exit(7);
     platform::testing::SetFfmpegLibraries({"libc.so.6", missing});
     AVIFileInit();
     PAVISTREAM stream = nullptr;

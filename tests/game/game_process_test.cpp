@@ -191,18 +191,23 @@ TEST_F(GameProcessTest, LogsItsStartRunsUntilTerminatedAndRefusesASecondCopy) {
   // Each of the game's states is registered once.
   EXPECT_EQ(Log().find("Duplicating"), std::string::npos) << Log();
 
-  pid_t second = Start();
+  // A second copy is refused: it says so on its terminal and leaves the
+  // running game's log as it was.
+  const std::string before = Log();
+  pid_t second = Start({"SDL_VIDEODRIVER=offscreen"}, home_ + "/second");
   EXPECT_EQ(WaitExit(second, std::chrono::seconds(20)), 255);
-  EXPECT_NE(Log().find("Already one instance of game running!  [MSG_FATAL]\n"), std::string::npos);
+  EXPECT_NE(ReadFile(home_ + "/second.out").find("> Already one instance of game running!  [MSG_FATAL]\n"),
+            std::string::npos);
+  EXPECT_EQ(Log().substr(0, before.size()), before);
+  EXPECT_EQ(Log().find("Already one instance"), std::string::npos);
   // The title's two-second clip says in the log each time it starts again.
   EXPECT_TRUE(WaitForLogPiece("\nTitle clip looped  [MSG_SCRIPT]\n", std::chrono::seconds(5)));
 
   ASSERT_EQ(kill(first, SIGTERM), 0);
   EXPECT_EQ(WaitExit(first, std::chrono::seconds(20)), 0);
-  // The refused copy started the log afresh; the first copy's shut-down follows its lines,
-  // SIGTERM's close request logged as one.
+  // The first copy's shut-down follows its start's lines, SIGTERM's close request logged as one.
   EXPECT_EQ(Log().find("destroyed from outside"), std::string::npos) << Log();
-  ExpectInOrder(Log(), {"Already one instance of game running!",
+  ExpectInOrder(Log(), {"Logfile created", "Entering game state title",
                         "The game window was asked to close: closing", "Server connection shutdown",
                         "Exiting game state title", "Gameflow manager shutdown", "Font manager shutdown",
                         "Console shutdown", "Camera Destroyed", "UI shutdown", "Graphics shutdown",
@@ -436,7 +441,7 @@ TEST_F(GameProcessTest, ASecondCopyRaisesAndRestoresTheFirstCopysWindow) {
   ASSERT_TRUE(IsIconic(first));
   platform::testing::TakeAnsweredInstanceRequests();
 
-  pid_t second = Start();
+  pid_t second = Start({"SDL_VIDEODRIVER=offscreen"}, home_ + "/second");
   // The copy waits for each answer, which comes as the first pumps its messages.
   const int status = WaitExit(second, std::chrono::seconds(20), [] {
     MSG message;
@@ -446,7 +451,10 @@ TEST_F(GameProcessTest, ASecondCopyRaisesAndRestoresTheFirstCopysWindow) {
   EXPECT_EQ(status, 255);
   EXPECT_EQ(platform::testing::TakeAnsweredInstanceRequests(), "FIR");
   EXPECT_FALSE(IsIconic(first));
-  EXPECT_NE(Log().find("Already one instance of game running!  [MSG_FATAL]\n"), std::string::npos);
+  // It says why on its terminal, and makes no log of its own where the first copy's would be.
+  EXPECT_NE(ReadFile(home_ + "/second.out").find("> Already one instance of game running!  [MSG_FATAL]\n"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/Quorvel/vantor.log"));
 
   DestroyWindow(first);
   platform::testing::ClearMessageQueue();
