@@ -14,7 +14,8 @@ namespace platform {
 // text has no line break of its own.
 using ReportSink = void (*)(const char* sourceFile, int sourceLine, const char* text);
 
-// Also makes SDL's own messages reports, from the first call on.
+// Also makes SDL's own messages reports, from the first call on (those from
+// another thread than the caller's go to standard error as one line).
 void SetReportSink(ReportSink sink);
 ReportSink GetReportSink();
 void Report(const char* sourceFile, int sourceLine, const std::string& text);

@@ -5,6 +5,7 @@
 #include <SDL_log.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/window/win32.h"
@@ -60,6 +61,18 @@ TEST(PlatformReportTest, WithoutASinkEachReportIsOneLineWrittenOut) {
   ::testing::internal::CaptureStderr();
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", "sdl\n[MSG_ERROR] forged");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "SDL: sdl\\n[MSG_ERROR] forged\n");
+}
+
+// SDL may speak from a thread of its own: what it says there is never handed
+// to the sink, which serves the main thread alone, but said on standard error.
+TEST(PlatformReportTest, SdlsMessagesFromAnotherThreadGoToStandardError) {
+  received.clear();
+  platform::SetReportSink(&Keep);
+  ::testing::internal::CaptureStderr();
+  std::thread([] { SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", "from the audio thread\n"); }).join();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "SDL: from the audio thread\n");
+  EXPECT_TRUE(received.empty());
+  platform::SetReportSink(nullptr);
 }
 
 }  // namespace
