@@ -161,8 +161,10 @@ constexpr size_t kLongestName = 4096;
 
 }  // namespace
 
-// Relative, never climbing above where it starts, and of no control
-// character (no file of the game has one, and the name goes into log lines).
+// Relative, never climbing above where it starts, and standing for itself
+// in a line (see platform::OneLine: no control character, nothing but
+// well-formed UTF-8): no file of the game has such a name, and the name goes
+// into log lines.
 bool IsDataName(std::string_view name) {
   if (name.empty() || name.size() > kLongestName || name[0] == '/' || name[0] == '\\' ||
       name.find(':') != std::string_view::npos || !platform::IsOneLine(name))
