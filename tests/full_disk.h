@@ -2,7 +2,7 @@
 // file-size limit of the process that a write crosses (each write past it
 // fails, as on a full disk, and so does every later one); one that a write
 // ends at, so that the next starts past it, where the system raises SIGXFSZ
-// (see platform::FailWritesPastFileSizeLimit); and one write in the middle
+// (see platform::FailWritesInsteadOfSignals); and one write in the middle
 // of a file taken only in part while every write after it and the last
 // flush go through. The last two need a file of more than three of the
 // replacing file's buffers (kFileOfManyWrites), so that writes follow the
@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/file_size_limit.h"
+#include "platform/files/write_signals.h"
 #include "platform/files/replacing_file.h"
 #include "platform/files/replacing_file_testing.h"
 
 // While it lives, no file of the process grows past the size given: a write
 // past it fails as on a full disk, as it does in the game (see
-// platform::FailWritesPastFileSizeLimit), instead of ending the program.
+// platform::FailWritesInsteadOfSignals), instead of ending the program.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(size_t bytes) {
-    platform::FailWritesPastFileSizeLimit();
+    platform::FailWritesInsteadOfSignals();
     getrlimit(RLIMIT_FSIZE, &old_);
     rlimit limited = old_;
     limited.rlim_cur = bytes;

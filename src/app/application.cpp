@@ -7,7 +7,7 @@
 #include "core/memory/profiler.h"
 #include "core/files/resman.h"
 #include "core/files/vfs.h"
-#include "platform/files/file_size_limit.h"
+#include "platform/files/write_signals.h"
 #include "platform/platform_report.h"
 #include "platform/window/win32.h"
 
@@ -24,11 +24,12 @@ void LogPlatformReport(const char* sourceFile, int sourceLine, const char* text)
 }  // namespace
 
 Application::Application(const std::string& configFileName, const std::string& logFileName) {
-  // Before the first line of the log: every file the game writes from here
-  // on fails a write past the file-size limit instead of ending the game.
-  platform::FailWritesPastFileSizeLimit();
+  // Before the first line of the log: no write of the game from here on
+  // (a file past its size limit, a terminal that has gone) ends it.
+  platform::FailWritesInsteadOfSignals();
   Log& log = GetLog();
-  log.Open(logFileName.c_str(), false);
+  // The file is this copy's once no other copy of the game runs (InitWindow).
+  log.HoldFor(logFileName.c_str());
   log.flushEachLine = true;
   log.prefix = true;
   platform::SetReportSink(&LogPlatformReport);

@@ -44,6 +44,8 @@ bool Win32Application::InitWindow(const std::string& title, uint32_t width, uint
     if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
     return false;
   }
+  // No other copy runs: the log it would have kept is this one's.
+  GetLog().OpenHeld();
   RegisterWindowClass();
   exStyle_ = 0;
   style_ = kWindowStyle;

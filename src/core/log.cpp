@@ -1,10 +1,11 @@
 #include "core/log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
-#include "core/text/control_chars.h"
 #include "platform/files/appending_file.h"
+#include "platform/text/one_line.h"
 #include "platform/timer/winmm.h"
 #include "platform/window/win32.h"
 
@@ -23,46 +24,106 @@ constexpr uint64_t kLineRoom = Log::kLineTextBytes + 2048;
 // True when the clock has reached `due`; the millisecond clock wraps.
 bool Reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 
-// The line break the text ends with, or null.
-const char* TrailingBreak(const char* text, size_t length) {
-  if (length >= 2 && text[length - 2] == '\r' && text[length - 1] == '\n') return "\r\n";
-  if (length >= 1 && text[length - 1] == '\n') return "\n";
-  if (length >= 1 && text[length - 1] == '\r') return "\r";
-  return nullptr;
+// What the text says, as a key (FNV-1a) of its bytes; unless it is taken
+// word for word, a run of digits is one number whatever its value.
+uint64_t TextKey(std::string_view text, bool wordForWord) {
+  uint64_t key = 14695981039346656037ull;
+  bool inNumber = false;
+  for (const char c : text) {
+    const bool digit = !wordForWord && c >= '0' && c <= '9';
+    if (digit && inNumber) continue;
+    inNumber = digit;
+    key = (key ^ static_cast<unsigned char>(digit ? '#' : c)) * 1099511628211ull;
+  }
+  return key;
+}
+
+// The text's first words as a count line names them: at most
+// Log::kFirstWordsBytes of it, cut after a word where it is longer.
+std::string FirstWords(std::string_view text) {
+  if (text.size() <= Log::kFirstWordsBytes) return platform::OneLine(text);
+  const size_t space = text.rfind(' ', Log::kFirstWordsBytes);
+  const size_t kept = space != std::string_view::npos && space >= Log::kFirstWordsBytes / 2
+                          ? space
+                          : platform::WholeCharacters(text, Log::kFirstWordsBytes);
+  return platform::OneLine(text.substr(0, kept)) + "...";
 }
 }  // namespace
 
 Log::Log() {
   for (uint32_t level = 0; level < kLevelCount; ++level)
     routing_[level] = level <= MSG_WARNING ? kAllOutputs | kToTerminal : kAllOutputs;
+  line_.reserve(kLineTextBytes);
 }
 
 Log::~Log() { Close(); }
 
 void Log::Close() {
   SettlePlaces(timeGetTime(), true);
-  if (!file_) return;
+  const bool session = file_ || holding_;
   Flush();
-  std::fputs("--------------------------- SESSION OVER -------------------------", stdout);
-  std::fflush(stdout);
+  // A file never this copy's is left as it was: what was held for it goes.
+  holding_ = false;
+  held_.clear();
+  heldPath_.clear();
+  if (session) {
+    std::fputs("--------------------------- SESSION OVER -------------------------", stdout);
+    std::fflush(stdout);
+  }
+  if (!file_) return;
   std::fclose(file_);
   file_ = nullptr;
 }
 
 void Log::Open(const char* path, bool append) {
-  if (file_) {
-    BeginLine(MSG_WARNING, __FILE__, __LINE__);
-    Write("Log already open.. why are you trying to open again?");
-    EndLine();
-    return;
-  }
-  // A fresh log starts empty, but every line is appended at the file's end:
-  // a second copy of the game that opens the same log (and is refused) then
-  // cannot have its lines overwritten by the first copy's later ones.
-  file_ = platform::OpenAppendingFile(path, !append);
+  if (AlreadyOpen()) return;
+  OpenFile(path, append);
+  SayStart();
+}
+
+void Log::HoldFor(const char* path) {
+  if (AlreadyOpen()) return;
+  holding_ = true;
+  heldPath_ = path;
+  SayStart();
+}
+
+bool Log::AlreadyOpen() {
+  if (!file_ && !holding_) return false;
+  BeginLine(MSG_WARNING, __FILE__, __LINE__);
+  Write("Log already open.. why are you trying to open again?");
+  EndLine();
+  return true;
+}
+
+void Log::SayStart() {
   std::fputs("--------------------------- SESSION STARTING -------------------------\n", stdout);
   std::printf(" Date : %s, Time : %s\n", __DATE__, __TIME__);
   std::fflush(stdout);
+}
+
+void Log::OpenHeld() {
+  if (!holding_) return;
+  holding_ = false;
+  OpenFile(heldPath_, false);
+  if (file_ && !held_.empty()) {
+    std::fwrite(held_.data(), 1, held_.size(), file_);
+    std::fflush(file_);
+  }
+  held_ = std::string();
+  heldPath_.clear();
+}
+
+void Log::OpenFile(const std::string& path, bool append) {
+  // A fresh log starts empty, but every line is appended at the file's end:
+  // another process writing the same file never has its lines overwritten.
+  file_ = platform::OpenAppendingFile(path, !append);
+  if (file_) return;
+  // Said once, where a player starting the game from a terminal sees it.
+  const std::string why = "The log file " + path + " cannot be opened (" + std::strerror(errno) +
+                          "): this session keeps no log file";
+  std::fprintf(stderr, "%s\n", platform::OneLine(why).c_str());
+  std::fflush(stderr);
 }
 
 bool Log::BeginLine(uint32_t level, const char* sourceFile, int sourceLine) {
@@ -70,68 +131,195 @@ bool Log::BeginLine(uint32_t level, const char* sourceFile, int sourceLine) {
 }
 
 bool Log::BeginLine(uint32_t level, const char* sourceFile, int sourceLine, const void* place) {
-  currentLevel_ = level;
-  pendingBreak_ = nullptr;
-  lineText_ = 0;
+  lineLevel_ = level;
+  lineSourceFile_ = sourceFile;
+  lineSourceLine_ = sourceLine;
+  linePlace_ = place;
+  lineIsScripts_ = false;
+  lineIsError_ = false;
+  line_.clear();
   lineCut_ = 0;
-  muted_ = !Hear(level, sourceFile, sourceLine, place);
-  if (!muted_) StopIfFull();
-  muted_ = muted_ || stopped_;
-  if (!muted_) WritePrefix(level, sourceFile, sourceLine);
-  return !muted_;
+  lineEnd_[0] = lineEnd_[1] = '\0';
+  return !stopped_;
 }
 
-bool Log::Hear(uint32_t level, const char* sourceFile, int sourceLine, const void* place) {
+void Log::Write(const char* text) { WriteBytes(text, std::strlen(text)); }
+
+void Log::WriteBytes(const char* text, size_t length) {
+  if (stopped_) return;
+  if (lineLevel_ == kNoLine) {
+    // Text outside a line goes out as it is, in one line.
+    AppendOneLine(std::string_view(text, length));
+    return;
+  }
+  if (length == 0) return;
+  const size_t kept = std::min(length, kLineTextBytes - line_.size());
+  line_.append(text, kept);
+  lineCut_ += length - kept;
+  if (length >= 2) {
+    lineEnd_[0] = text[length - 2];
+  } else {
+    lineEnd_[0] = lineEnd_[1];
+  }
+  lineEnd_[1] = text[length - 1];
+}
+
+Log& Log::WriteString(const std::string& text) {
+  WriteBytes(text.data(), text.size());
+  return *this;
+}
+
+Log& Log::WriteInt(int value) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%i", value);
+  Write(digits);
+  return *this;
+}
+
+void Log::EndLine() {
+  const uint32_t level = lineLevel_;
+  lineLevel_ = kNoLine;
+  if (level == kNoLine || stopped_) return;
+  // The line's own end stands for a line break it ends with.
+  // (A line shorter than two bytes has a NUL before it there.)
+  const size_t drop = platform::TrailingBreak(std::string_view(lineEnd_, 2));
+  const size_t fromCut = std::min(drop, lineCut_);
+  lineCut_ -= fromCut;
+  line_.resize(line_.size() - (drop - fromCut));
+  if (!Hear(level, lineIsError_ || level <= MSG_ERROR) || !HasRoom()) return;
+  currentLevel_ = level;
+  WritePrefix(level, lineSourceFile_, lineSourceLine_);
+  AppendOneLine(line_);
+  if (lineCut_ > 0) {
+    const std::string cut = " [... " + std::to_string(lineCut_) + " more bytes cut]";
+    Append(cut.data(), cut.size());
+  }
+  EndText(level);
+  currentLevel_ = kNoLine;
+}
+
+void Log::EndText(uint32_t level) {
+  const char* end = !prefix ? kBareEnd : level < kLevelCount ? kTags[level] : kUnknownTag;
+  Append(end, std::strlen(end));
+  if (flushEachLine) Flush();
+}
+
+bool Log::Hear(uint32_t level, bool error) {
   const uint32_t now = timeGetTime();
   if (placesOwing_ > 0 && Reached(now, nextDue_)) SettlePlaces(now, false);
-  auto [at, added] = places_.try_emplace(PlaceKey{place, sourceLine}, Place{sourceFile, sourceLine, level, now, 0});
-  Place& heard = at->second;
-  if (!added && Reached(now, heard.windowStart + kPlaceWindowMs)) {
-    heard.windowStart = now;
-    heard.lines = 0;
+  auto [at, added] = places_.try_emplace(PlaceKey{linePlace_, lineSourceLine_});
+  Place& place = at->second;
+  if (added) {
+    place.sourceFile = lineSourceFile_;
+    place.sourceLine = lineSourceLine_;
+    place.windowStart = now;
+  } else if (Reached(now, place.windowStart + kPlaceWindowMs)) {
+    Settle(place, now);
   }
-  if (++heard.lines <= kLinesPerPlace) return true;
-  if (heard.lines == kLinesPerPlace + 1) {
-    heard.level = level;
-    const uint32_t due = heard.windowStart + kPlaceWindowMs;
-    if (placesOwing_++ == 0 || !Reached(due, nextDue_)) nextDue_ = due;
+  const Bound bound = error ? kErrors : kOthers;
+  const bool placeMayWrite = place.written[bound] < kLinesPerPlace;
+  const uint64_t key = TextKey(line_, lineIsScripts_);
+  auto known = place.texts.find(key);
+  if (known != place.texts.end()) {
+    Text& text = known->second;
+    if (++text.heard <= kRepeatsPerWindow && placeMayWrite) {
+      ++place.written[bound];
+      return true;
+    }
+    if (text.counted.lines == 0) place.countedTexts.push_back(key);
+    Count(place, text.counted, level);
+    return false;
   }
-  return false;
+  if (!placeMayWrite) {
+    Count(place, place.beyond[bound], level);
+    return false;
+  }
+  if (textsKept_ >= kTextsKept && Reached(now, nextForget_)) {
+    // At most once a second: windows last a minute.
+    nextForget_ = now + 1000;
+    ForgetPastWindows(now);
+  }
+  if (textsKept_ < kTextsKept) {
+    place.texts[key].heard = 1;
+    ++textsKept_;
+  }
+  ++place.written[bound];
+  return true;
+}
+
+void Log::Count(Place& place, Tally& tally, uint32_t level) {
+  if (tally.lines++ == 0) tally.firstWords = FirstWords(line_);
+  tally.level = std::min(tally.level, level);
+  if (place.owing) return;
+  place.owing = true;
+  const uint32_t due = place.windowStart + kPlaceWindowMs;
+  if (placesOwing_++ == 0 || !Reached(due, nextDue_)) nextDue_ = due;
 }
 
 void Log::SettlePlaces(uint32_t now, bool all) {
   if (placesOwing_ == 0) return;
-  placesOwing_ = 0;
+  bool first = true;
   for (auto& [key, place] : places_) {
-    if (place.lines <= kLinesPerPlace) continue;
+    if (!place.owing) continue;
     const uint32_t due = place.windowStart + kPlaceWindowMs;
-    if (!all && !Reached(now, due)) {
-      if (placesOwing_++ == 0 || !Reached(due, nextDue_)) nextDue_ = due;
-      continue;
+    if (all || Reached(now, due)) {
+      Settle(place, now);
+    } else if (first || !Reached(due, nextDue_)) {
+      nextDue_ = due;
+      first = false;
     }
-    const uint32_t more = place.lines - kLinesPerPlace;
-    place.windowStart = now;
-    place.lines = 0;
-    WriteOwnLine(place.level, place.sourceFile, place.sourceLine,
-                 "... and " + std::to_string(more) + " more like this");
   }
 }
 
-void Log::StopIfFull() {
-  if (stopped_ || letOut_ + used_ + kLineRoom <= kSessionCeiling) return;
-  WriteOwnLine(MSG_WARNING, __FILE__, __LINE__,
-               "The log stops here: this session has written " + std::to_string(letOut_ + used_) +
-                   " bytes of it, near its ceiling of " + std::to_string(kSessionCeiling) + " bytes");
+void Log::Settle(Place& place, uint32_t now) {
+  for (const uint64_t key : place.countedTexts) {
+    const Tally& counted = place.texts[key].counted;
+    WriteOwnLine(counted.level, place.sourceFile, place.sourceLine,
+                 "... and " + std::to_string(counted.lines) + " more like \"" + counted.firstWords + "\"");
+  }
+  for (Tally& beyond : place.beyond) {
+    if (beyond.lines == 0) continue;
+    WriteOwnLine(beyond.level, place.sourceFile, place.sourceLine,
+                 "... and " + std::to_string(beyond.lines) + " more different lines, the first \"" +
+                     beyond.firstWords + "\"");
+    beyond = Tally();
+  }
+  textsKept_ -= place.texts.size();
+  place.texts.clear();
+  place.countedTexts.clear();
+  std::fill(std::begin(place.written), std::end(place.written), 0);
+  place.windowStart = now;
+  if (place.owing) {
+    place.owing = false;
+    --placesOwing_;
+  }
+}
+
+void Log::ForgetPastWindows(uint32_t now) {
+  for (auto& [key, place] : places_)
+    if (Reached(now, place.windowStart + kPlaceWindowMs)) Settle(place, now);
+}
+
+bool Log::HasRoom() {
+  if (stopped_) return false;
+  if (letOut_ + used_ + kLineRoom <= kSessionCeiling) return true;
   stopped_ = true;
+  EmitOwnLine(MSG_WARNING, __FILE__, __LINE__,
+              "The log stops here: this session has written " + std::to_string(letOut_ + used_) +
+                  " bytes of it, near its ceiling of " + std::to_string(kSessionCeiling) + " bytes");
+  return false;
 }
 
 void Log::WriteOwnLine(uint32_t level, const char* sourceFile, int sourceLine, const std::string& text) {
-  if (stopped_) return;
+  if (HasRoom()) EmitOwnLine(level, sourceFile, sourceLine, text);
+}
+
+void Log::EmitOwnLine(uint32_t level, const char* sourceFile, int sourceLine, const std::string& text) {
   const uint32_t openLevel = currentLevel_;
   currentLevel_ = level;
   WritePrefix(level, sourceFile, sourceLine);
   Append(text.data(), text.size());
-  EndLine();
+  EndText(level);
   currentLevel_ = openLevel;
 }
 
@@ -142,47 +330,32 @@ void Log::WritePrefix(uint32_t level, const char* sourceFile, int sourceLine) {
   if (length > 0) Append(head, std::min(static_cast<size_t>(length), sizeof head - 1));
 }
 
-void Log::Write(const char* text) {
-  if (muted_ || stopped_) return;
-  if (pendingBreak_) {
-    // More text follows the break: it was inside the line after all.
-    const char* inside = pendingBreak_;
-    pendingBreak_ = nullptr;
-    AppendText(inside, std::strlen(inside));
-  }
-  size_t length = std::strlen(text);
-  if (used_ > 0 && used_ + length >= kBufferSize) Flush();
-  pendingBreak_ = TrailingBreak(text, length);
-  if (pendingBreak_) length -= std::strlen(pendingBreak_);
-  AppendText(text, length);
-}
-
-void Log::AppendText(const char* text, size_t length) {
-  size_t done = 0;
-  while (done < length) {
-    if (lineText_ >= kLineTextBytes) {
-      lineCut_ += length - done;
+void Log::AppendOneLine(std::string_view text) {
+  size_t written = 0;
+  while (!text.empty()) {
+    if (written >= kLineTextBytes) {
+      lineCut_ += text.size();
       return;
     }
-    const size_t room = kLineTextBytes - lineText_;
-    // A run of plain characters goes in one copy.
-    size_t run = 0;
-    while (done + run < length && run < room && !text::IsControl(static_cast<unsigned char>(text[done + run]))) ++run;
+    size_t run = platform::PlainRun(text);
+    // Cut between characters.
+    if (run > kLineTextBytes - written) run = platform::WholeCharacters(text, kLineTextBytes - written);
     if (run > 0) {
-      Append(text + done, run);
-      lineText_ += run;
-      done += run;
+      Append(text.data(), run);
+      written += run;
+      text.remove_prefix(run);
       continue;
     }
-    char written[4];
-    const size_t size = text::WriteOutControl(static_cast<unsigned char>(text[done]), written);
-    if (size > room) {
-      lineText_ = kLineTextBytes;
+    char form[platform::kWrittenOutMax];
+    size_t taken = 0;
+    const size_t size = platform::WriteOutFirst(text, form, &taken);
+    if (written + size > kLineTextBytes) {
+      written = kLineTextBytes;
       continue;
     }
-    Append(written, size);
-    lineText_ += size;
-    ++done;
+    Append(form, size);
+    written += size;
+    text.remove_prefix(taken);
   }
 }
 
@@ -198,33 +371,6 @@ void Log::Append(const char* bytes, size_t length) {
   }
 }
 
-Log& Log::WriteString(const std::string& text) {
-  Write(text.c_str());
-  return *this;
-}
-
-Log& Log::WriteInt(int value) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%i", value);
-  Write(digits);
-  return *this;
-}
-
-void Log::EndLine() {
-  pendingBreak_ = nullptr;  // the line's own end stands for it
-  if (!muted_ && !stopped_) {
-    if (lineCut_ > 0) {
-      const std::string cut = " [... " + std::to_string(lineCut_) + " more bytes cut]";
-      Append(cut.data(), cut.size());
-    }
-    const char* end = !prefix ? kBareEnd : currentLevel_ < kLevelCount ? kTags[currentLevel_] : kUnknownTag;
-    Append(end, std::strlen(end));
-    if (flushEachLine) Flush();
-  }
-  muted_ = false;
-  currentLevel_ = kNoLine;
-}
-
 uint32_t Log::RoutingOf(uint32_t level) const {
   // Text flushed outside a line (or at an unknown level) goes everywhere.
   return level < kLevelCount ? routing_[level] : kAllOutputs;
@@ -233,13 +379,18 @@ uint32_t Log::RoutingOf(uint32_t level) const {
 void Log::Emit(const char* text, size_t length) {
   letOut_ += length;
   uint32_t routing = RoutingOf(currentLevel_);
-  if ((routing & kToFile) && file_) {
-    std::fwrite(text, 1, length, file_);
-    if (flushEachLine) std::fflush(file_);
+  if (routing & kToFile) {
+    if (file_) {
+      std::fwrite(text, 1, length, file_);
+      if (flushEachLine) std::fflush(file_);
+    } else if (holding_) {
+      held_.append(text, length);
+    }
   }
   if ((routing & kToTerminal) && terminal_) {
+    // A terminal gone (a pipe whose reader left) fails its writes: its copy is dropped.
     std::fwrite(text, 1, length, terminal_);
-    std::fflush(terminal_);
+    if (std::fflush(terminal_) != 0) std::clearerr(terminal_);
   }
   if ((routing & kToHook) && hook_) hook_(text);
   if (routing & kToDebugger) OutputDebugStringA(text);
@@ -253,6 +404,8 @@ void Log::Flush() {
 
 void Log::ResetBounds() {
   places_.clear();
+  textsKept_ = 0;
+  nextForget_ = 0;
   placesOwing_ = 0;
   letOut_ = 0;
   stopped_ = false;

@@ -3,13 +3,22 @@
 // warnings and errors go to the terminal (standard output) as well.
 //
 // Whatever calls it, the log keeps itself readable and bounded:
-// - a line is one line: control characters in its text but the tab are
-//   written out (\n, \r, \xNN) and a trailing line break is dropped, and its
-//   text is cut past kLineTextBytes;
-// - one place of the code is heard a few times a minute: past kLinesPerPlace
-//   lines in kPlaceWindowMs its lines are counted instead of written, and one
-//   line "... and N more like this" says how many once the window is over
-//   (or the log closes);
+// - a line is one line: its text is written out wherever it could end or
+//   forge a line (see platform::OneLine), a trailing line break is dropped,
+//   and the text is cut past kLineTextBytes;
+// - what a line says decides whether it is written. Its text is what it
+//   says with each run of digits taken as one number, whatever its value (a
+//   file name's counter or a position does not make a complaint new), but a
+//   script's own line (print, its errors), which is taken word for word. A
+//   text new to its place of the code is written the first time it comes,
+//   whatever the place wrote before; the same text from the same place is
+//   written again up to kRepeatsPerWindow times in a window of
+//   kPlaceWindowMs, and counted past that. A flood of different texts is
+//   bounded too: a place writes at most kLinesPerPlace lines in a window,
+//   its errors (MSG_FATAL, MSG_ERROR, and a script's errors) on a bound of
+//   their own, and counts the rest. Once the window is over (or the log
+//   closes), one line for each counted text says how many there were and
+//   names them by the first one's first words, at the level of the worst;
 // - a session writes at most kSessionCeiling bytes: one line says the log
 //   stops there, and nothing more is written.
 #pragma once
@@ -17,7 +26,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 enum LogLevel : uint32_t {
   MSG_FATAL = 0,
@@ -40,9 +51,19 @@ class Log {
   static constexpr uint32_t kToDebugger = 8;
   static constexpr uint32_t kToTerminal = 16;
 
-  // A place's lines written in one window; the rest are counted.
-  static constexpr uint32_t kLinesPerPlace = 16;
+  // The window over which a place's lines are bounded.
   static constexpr uint32_t kPlaceWindowMs = 60 * 1000;
+  // The lines of one text a place writes in a window; the rest are counted.
+  static constexpr uint32_t kRepeatsPerWindow = 16;
+  // The lines a place writes in a window, errors and the rest each: a console
+  // table of a few hundred rows passes whole, a loop printing without end
+  // does not.
+  static constexpr uint32_t kLinesPerPlace = 256;
+  // The texts the log keeps in mind at once, over every place, to know a
+  // text said again; a text past them is written as new while its place may.
+  static constexpr size_t kTextsKept = 16 * 1024;
+  // The bytes of a counted text named in its count line.
+  static constexpr size_t kFirstWordsBytes = 60;
   // The bytes of one line's text kept; the rest is cut, and the line says how much.
   static constexpr size_t kLineTextBytes = 64 * 1024;
   // The bytes one session's log lets out, its last line included.
@@ -56,23 +77,38 @@ class Log {
   Log& operator=(const Log&) = delete;
 
   // Opens the file (see platform::OpenAppendingFile: whatever but a plain file
-  // stands at the path is replaced, never written through).
+  // stands at the path is replaced, never written through). A file that
+  // cannot be had is said once on standard error; the other outputs go on.
   void Open(const char* path, bool append);
+  // A fresh log whose file is not this copy of the program's until it says
+  // so (OpenHeld): meanwhile the lines meant for the file are held, so that a
+  // copy refused because another one runs leaves that one's log as it was.
+  void HoldFor(const char* path);
+  // Opens the held-for file fresh and writes the lines held for it.
+  void OpenHeld();
   // Starts a line of the place at the source position (a text that lives as
-  // long as the program, as __FILE__ does: a place keeps it). False when the line
-  // will not be written (its place is heard enough for now, or the log has
-  // stopped): its pieces are then dropped, and a caller may skip making them.
+  // long as the program, as __FILE__ does: a place keeps it). False when the
+  // log has stopped: the line's pieces are then dropped, and a caller may
+  // skip making them.
   bool BeginLine(uint32_t level, const char* sourceFile, int sourceLine);
   // The same, where one source position writes for many places of their own
-  // (the movie player's messages): `place` tells them apart.
+  // (the movie player's messages, a script's prints and its errors): `place`
+  // tells them apart.
   bool BeginLine(uint32_t level, const char* sourceFile, int sourceLine, const void* place);
+  // The open line is a script's own: taken word for word, numbers and all.
+  void MarkScriptLine() { lineIsScripts_ = true; }
+  // The open line is bounded as an error whatever its level (a script's
+  // error, written at the script level).
+  void MarkError() { lineIsError_ = true; }
   void Write(const char* text);
+  // The whole string, a NUL byte in it included.
   Log& WriteString(const std::string& text);
   Log& WriteInt(int value);
+  // Ends the line: it is written, or counted (see above).
   void EndLine();
   void Flush();
-  // Writes what every place still owes ("... and N more like this") and
-  // closes the file as the process-exit handler does; a later Open starts afresh.
+  // Writes what every place still owes and closes the file as the
+  // process-exit handler does; a later Open starts afresh.
   void Close();
   // The bounds start afresh, as in a new session: every place unheard, no
   // byte let out (a test case's start).
@@ -89,12 +125,26 @@ class Log {
   bool flushEachLine = true;
 
  private:
+  // Lines counted instead of written, named by the first one's first words.
+  struct Tally {
+    uint32_t lines = 0;
+    uint32_t level = kNoLine;  // the worst of them
+    std::string firstWords;
+  };
+  struct Text {
+    uint32_t heard = 0;  // in this window
+    Tally counted;
+  };
+  enum Bound { kErrors, kOthers, kBounds };
   struct Place {
-    const char* sourceFile;
-    int sourceLine;
-    uint32_t level;
-    uint32_t windowStart;
-    uint32_t lines;  // begun in this window
+    const char* sourceFile = nullptr;
+    int sourceLine = 0;
+    uint32_t windowStart = 0;
+    uint32_t written[kBounds] = {};
+    Tally beyond[kBounds];  // different lines past the place's bound
+    std::unordered_map<uint64_t, Text> texts;  // by the text's key
+    std::vector<uint64_t> countedTexts;        // in the order their counting began
+    bool owing = false;
   };
   struct PlaceKey {
     const void* place;
@@ -108,37 +158,68 @@ class Log {
   };
 
   uint32_t RoutingOf(uint32_t level) const;
-  // True when the place may write this line.
-  bool Hear(uint32_t level, const char* sourceFile, int sourceLine, const void* place);
+  void WriteBytes(const char* text, size_t length);
+  void OpenFile(const std::string& path, bool append);
+  // True when the open line is to be written; else it has been counted.
+  bool Hear(uint32_t level, bool error);
+  void Count(Place& place, Tally& tally, uint32_t level);
   // Writes the counts of the places whose window is over (all of them when
   // `all`), and starts their windows afresh.
   void SettlePlaces(uint32_t now, bool all);
+  // Writes what the place owes and starts its window afresh at `now`.
+  void Settle(Place& place, uint32_t now);
+  // Forgets the texts of the places whose window is over, to keep new ones in mind.
+  void ForgetPastWindows(uint32_t now);
   // A line of the log's own: never counted, never cut.
   void WriteOwnLine(uint32_t level, const char* sourceFile, int sourceLine, const std::string& text);
+  // The same, whether or not the ceiling leaves room for it.
+  void EmitOwnLine(uint32_t level, const char* sourceFile, int sourceLine, const std::string& text);
+  // Ends the text in the buffer as a line of the level.
+  void EndText(uint32_t level);
+  // True, with a warning, when a file is open or held for already.
+  bool AlreadyOpen();
+  // The session banner on standard output.
+  void SayStart();
   void WritePrefix(uint32_t level, const char* sourceFile, int sourceLine);
-  // Appends the text with its control characters written out, within the line's cut.
-  void AppendText(const char* text, size_t length);
+  // Appends the text written out as one line, within the line's cut.
+  void AppendOneLine(std::string_view text);
   // Appends the bytes as they are, sending the buffer on whenever it fills.
   void Append(const char* bytes, size_t length);
   void Emit(const char* text, size_t length);
-  void StopIfFull();
+  // False once the session's ceiling stops the log (and says so, once).
+  bool HasRoom();
+  void Hold(std::string_view text);
 
   FILE* file_ = nullptr;
   FILE* terminal_ = stdout;
   uint32_t routing_[kLevelCount];
-  uint32_t currentLevel_ = kNoLine;
-  char buffer_[kBufferSize] = {};  // always terminated
-  uint32_t used_ = 0;              // characters in the buffer, its terminator left out
+  uint32_t currentLevel_ = kNoLine;  // the level of the text in the buffer
+  char buffer_[kBufferSize] = {};    // always terminated
+  uint32_t used_ = 0;                // characters in the buffer, its terminator left out
   LineHook hook_ = nullptr;
 
-  bool muted_ = false;                  // the open line is dropped
-  const char* pendingBreak_ = nullptr;  // the last piece's line break, written out if more text follows
-  size_t lineText_ = 0;                 // bytes of the open line's text
-  size_t lineCut_ = 0;                  // bytes of it cut
-  uint64_t letOut_ = 0;                 // bytes the session has let out
+  // The open line, kept as it came until its end decides on it.
+  uint32_t lineLevel_ = kNoLine;
+  const char* lineSourceFile_ = nullptr;
+  int lineSourceLine_ = 0;
+  const void* linePlace_ = nullptr;
+  bool lineIsScripts_ = false;
+  bool lineIsError_ = false;
+  std::string line_;      // at most kLineTextBytes
+  size_t lineCut_ = 0;    // bytes past them
+  char lineEnd_[2] = {};  // the line's last two bytes, cut or not
+
+  // A file not yet this copy's (HoldFor): its path and the text held for it.
+  bool holding_ = false;
+  std::string heldPath_;
+  std::string held_;
+
+  uint64_t letOut_ = 0;  // bytes the session has let out
   bool stopped_ = false;
 
   std::unordered_map<PlaceKey, Place, PlaceKeyHash> places_;
+  size_t textsKept_ = 0;
+  uint32_t nextForget_ = 0;  // when past windows may be forgotten again
   uint32_t placesOwing_ = 0;  // places with lines counted but not written
   uint32_t nextDue_ = 0;      // when the first of them is due, while any is
 };
@@ -146,7 +227,7 @@ class Log {
 Log& GetLog();
 
 // One whole log line at the call site: LOG_LINE(MSG_ERROR, "Unable to load " + name + "!").
-// The text is made only when the line is written.
+// The text is made only when the line can be written.
 #define LOG_LINE(level, text)                                             \
   do {                                                                    \
     Log& log_ = GetLog();                                                 \

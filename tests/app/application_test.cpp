@@ -17,6 +17,7 @@
 #include "core/input/mouse_listener.h"
 #include "platform/cursor_fixtures.h"
 #include "platform/input/dinput_testing.h"
+#include "platform/lua/luaplus.h"
 #include "platform/platform_report.h"
 #include "platform/video/vfw.h"
 #include "platform/video/vfw_testing.h"
@@ -338,6 +339,7 @@ void OpenClipWithoutALibrary() {
   {
     CountingApp app("platform report test");
     if (platform::GetReportSink() == nullptr) std::exit(1);
+    if (!app.InitWindow("platform report test", 800, 600)) std::exit(7);
     platform::testing::SetFfmpegLibraries({"libc.so.6", missing});
     AVIFileInit();
     PAVISTREAM stream = nullptr;
@@ -357,6 +359,33 @@ void OpenClipWithoutALibrary() {
 TEST(PlatformReportTest, AMissingFfmpegLibraryIsNamedInTheLogFile) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(OpenClipWithoutALibrary(), ::testing::ExitedWithCode(0), "");
+}
+
+// Every line the game writes for people passes the log, one line each and
+// written out: a script error that no "_ALERT" takes, a message box's text,
+// SDL's own messages. None goes to standard error around it.
+TEST(PlatformReportTest, EveryLineForPeoplePassesTheLogAsOneLine) {
+  const std::string caption = "report lines test";
+  std::string log, around;
+  {
+    CountingApp app(caption);
+    ASSERT_TRUE(app.InitWindow("report lines", 800, 600));
+    ::testing::internal::CaptureStderr();
+    LuaPlus::LuaState* state = LuaPlus::LuaState::Create(true, false);
+    EXPECT_NE(state->DoString("_ALERT = nil error('bad\\n\\27[MSG_ERROR] forged', 0)"), 0);
+    LuaPlus::LuaState::Destroy(state);
+    MessageBoxA(nullptr, "first\nsecond\r\n", "Caption", MB_OK);
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", "sdl\n[MSG_ERROR] forged");
+    around = ::testing::internal::GetCapturedStderr();
+    log = LogText(caption);
+    DestroyWindow(app.GetWindow());
+    platform::testing::ClearMessageQueue();
+  }
+  EXPECT_EQ(around, "");
+  for (const char* line : {"> bad\\n\\x1b[MSG_ERROR] forged  [MSG_ERROR]\n", "> Caption: first\\nsecond  [MSG_ERROR]\n",
+                           "> SDL: sdl\\n[MSG_ERROR] forged  [MSG_ERROR]\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  EXPECT_EQ(log.find("\n[MSG_ERROR]"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(WarningBudgetTest, AReadingWritesAFewLinesOfEachKindAndCountsTheRest) {
     WARN("cells", 2);
     LOG_BOUNDED(MSG_ERROR, "files", "files 1");
   }
-  WARN("names", static_cast<int>(Log::kLinesPerPlace) - 1);
+  WARN("names", static_cast<int>(Log::kRepeatsPerWindow) - 1);
   std::vector<std::string> expected;
   Expect(expected, "cells", 1, kLines - 1);
   Expect(expected, "names", 1, kLines);
@@ -56,7 +56,7 @@ TEST(WarningBudgetTest, AReadingWritesAFewLinesOfEachKindAndCountsTheRest) {
   expected.push_back("files 1");
   expected.push_back("... and 1 more cells in outer.lua");
   expected.push_back("... and 2 more names in outer.lua");
-  Expect(expected, "names", 1, static_cast<int>(Log::kLinesPerPlace) - 1);
+  Expect(expected, "names", 1, static_cast<int>(Log::kRepeatsPerWindow) - 1);
   EXPECT_EQ(Texts(), expected) << log.Text();
   EXPECT_EQ(log.At(MSG_ERROR).size(), 1u) << log.Text();
 }

@@ -51,10 +51,11 @@ class GameProcessTest : public ::testing::Test {
   }
 
   // The game on the given display: headless by default. With `output`, its
-  // standard output and error go to the files `output`.out and `output`.err.
+  // standard output and error go to the files `output`.out and `output`.err;
+  // a `standardOutput` descriptor takes the place of the first.
   // It starts with the signals `ignored` ignored, as under nohup.
   pid_t Start(const std::vector<std::string>& display = {"SDL_VIDEODRIVER=offscreen"},
-              const std::string& output = "", const std::vector<int>& ignored = {}) {
+              const std::string& output = "", const std::vector<int>& ignored = {}, int standardOutput = -1) {
     std::vector<std::string> env = {"XDG_DATA_HOME=" + home_, "XDG_RUNTIME_DIR=" + home_,
                                     "SDL_AUDIODRIVER=dummy", "HOME=" + home_};
     env.insert(env.end(), display.begin(), display.end());
@@ -71,20 +72,24 @@ class GameProcessTest : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     const std::string out = output.empty() ? "/dev/null" : output + ".out";
     const std::string err = output.empty() ? "/dev/null" : output + ".err";
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (standardOutput >= 0)
+      posix_spawn_file_actions_adddup2(&actions, standardOutput, 1);
+    else
+      posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The game reads its content relative to its working folder.
     posix_spawn_file_actions_addchdir_np(&actions, VANTOR_SOURCE_DIR "/data");
-    // As from a terminal's shell: the signals that close the game, and the
-    // one a file-size limit raises, are not ignored, whatever this test
-    // program was started with or set meanwhile; those asked for are, as
-    // this program's ignored ones are passed on.
+    // As from a terminal's shell: the signals that close the game, and those
+    // a write past a file-size limit or into a pipe without a reader raises,
+    // are not ignored, whatever this test program was started with or set
+    // meanwhile; those asked for are, as this program's ignored ones are
+    // passed on.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t reset;
     sigemptyset(&reset);
     std::vector<std::pair<int, struct sigaction>> kept;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ, SIGPIPE}) {
       if (std::find(ignored.begin(), ignored.end(), signal) == ignored.end()) {
         sigaddset(&reset, signal);
         continue;
@@ -186,18 +191,23 @@ TEST_F(GameProcessTest, LogsItsStartRunsUntilTerminatedAndRefusesASecondCopy) {
   // Each of the game's states is registered once.
   EXPECT_EQ(Log().find("Duplicating"), std::string::npos) << Log();
 
-  pid_t second = Start();
+  // A second copy is refused: it says so on its terminal and leaves the
+  // running game's log as it was.
+  const std::string before = Log();
+  pid_t second = Start({"SDL_VIDEODRIVER=offscreen"}, home_ + "/second");
   EXPECT_EQ(WaitExit(second, std::chrono::seconds(20)), 255);
-  EXPECT_NE(Log().find("Already one instance of game running!  [MSG_FATAL]\n"), std::string::npos);
+  EXPECT_NE(ReadFile(home_ + "/second.out").find("> Already one instance of game running!  [MSG_FATAL]\n"),
+            std::string::npos);
+  EXPECT_EQ(Log().substr(0, before.size()), before);
+  EXPECT_EQ(Log().find("Already one instance"), std::string::npos);
   // The title's two-second clip says in the log each time it starts again.
   EXPECT_TRUE(WaitForLogPiece("\nTitle clip looped  [MSG_SCRIPT]\n", std::chrono::seconds(5)));
 
   ASSERT_EQ(kill(first, SIGTERM), 0);
   EXPECT_EQ(WaitExit(first, std::chrono::seconds(20)), 0);
-  // The refused copy started the log afresh; the first copy's shut-down follows its lines,
-  // SIGTERM's close request logged as one.
+  // The first copy's shut-down follows its start's lines, SIGTERM's close request logged as one.
   EXPECT_EQ(Log().find("destroyed from outside"), std::string::npos) << Log();
-  ExpectInOrder(Log(), {"Already one instance of game running!",
+  ExpectInOrder(Log(), {"Logfile created", "Entering game state title",
                         "The game window was asked to close: closing", "Server connection shutdown",
                         "Exiting game state title", "Gameflow manager shutdown", "Font manager shutdown",
                         "Console shutdown", "Camera Destroyed", "UI shutdown", "Graphics shutdown",
@@ -314,22 +324,42 @@ TEST_F(GameProcessTest, UnreadableFilesThatCannotBeKeptBesideAreLeftAsTheyWere) 
   EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"vantor.log", "vantor.lua", "vantor.rms"}));
 }
 
+// Its standard output a pipe whose reader has gone (`vantor | head -c 20`,
+// a pager closed): each write there fails, and the game goes on. It comes to
+// its title and closes in good order with status 0, its settings saved; the
+// log file keeps every line.
+TEST_F(GameProcessTest, AStandardOutputWhoseReaderHasGoneEndsNothing) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  close(ends[0]);
+  pid_t game = Start({"SDL_VIDEODRIVER=offscreen"}, "", {}, ends[1]);
+  close(ends[1]);
+  ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << Log();
+  ASSERT_EQ(kill(game, SIGTERM), 0);
+  EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0);
+  ExpectInOrder(Log(), {"Logfile created", "Entering game state title", "The game window was asked to close: closing",
+                        "Graphics shutdown", "Config file saved"});
+}
+
 // Started where there is no display and no video driver is named, the game
-// does not run unseen: it cannot make its window, says why in one line on
-// standard error, and ends at once with a failure status. Its terminal shows
-// the failure; the start-up's ordinary lines stay in the log.
+// does not run unseen: it cannot make its window, says why in one line of
+// its log and terminal, and ends at once with a failure status. Its terminal
+// shows the failure; the start-up's ordinary lines stay in the log.
 TEST_F(GameProcessTest, WithoutADisplayItSaysSoAndFails) {
   const std::string output = home_ + "/terminal";
   pid_t game = Start({}, output);
   EXPECT_EQ(WaitExit(game, std::chrono::seconds(10)), 255);
-  const std::string err = ReadFile(output + ".err");
-  EXPECT_EQ(err, "Windows Error: 1: Cannot open a window: no display found.\n");
+  // Its message box's text is a line of the log, and so of the terminal.
+  EXPECT_EQ(ReadFile(output + ".err"), "");
   const std::string out = ReadFile(output + ".out");
   EXPECT_EQ(out.rfind("--------------------------- SESSION STARTING", 0), 0u) << out;
   EXPECT_NE(out.find("> Unable to create window!  [MSG_FATAL]\n"), std::string::npos) << out;
   EXPECT_NE(out.find("> Windows Error: 1  [MSG_ERROR]\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("> Windows Error: 1: Cannot open a window: no display found.  [MSG_ERROR]\n"), std::string::npos)
+      << out;
   EXPECT_EQ(out.find("[MSG_INIT]"), std::string::npos) << out;
-  ExpectInOrder(Log(), {"Logfile created", "Unable to create window!", "Windows Error: 1"});
+  ExpectInOrder(Log(), {"Logfile created", "Unable to create window!", "Windows Error: 1",
+                        "Windows Error: 1: Cannot open a window: no display found."});
 }
 
 // Settings files that would take all the machine's memory (through the file,
@@ -444,7 +474,7 @@ TEST_F(GameProcessTest, ASecondCopyRaisesAndRestoresTheFirstCopysWindow) {
   ASSERT_TRUE(IsIconic(first));
   platform::testing::TakeAnsweredInstanceRequests();
 
-  pid_t second = Start();
+  pid_t second = Start({"SDL_VIDEODRIVER=offscreen"}, home_ + "/second");
   // The copy waits for each answer, which comes as the first pumps its messages.
   const int status = WaitExit(second, std::chrono::seconds(20), [] {
     MSG message;
@@ -454,7 +484,10 @@ TEST_F(GameProcessTest, ASecondCopyRaisesAndRestoresTheFirstCopysWindow) {
   EXPECT_EQ(status, 255);
   EXPECT_EQ(platform::testing::TakeAnsweredInstanceRequests(), "FIR");
   EXPECT_FALSE(IsIconic(first));
-  EXPECT_NE(Log().find("Already one instance of game running!  [MSG_FATAL]\n"), std::string::npos);
+  // It says why on its terminal, and makes no log of its own where the first copy's would be.
+  EXPECT_NE(ReadFile(home_ + "/second.out").find("> Already one instance of game running!  [MSG_FATAL]\n"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/Quorvel/vantor.log"));
 
   DestroyWindow(first);
   platform::testing::ClearMessageQueue();

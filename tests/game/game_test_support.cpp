@@ -14,7 +14,7 @@
 namespace game_test {
 
 HeadlessGame::HeadlessGame()
-    : QORApp(InTempFolder("game_test.log"), "game test", nullptr, InProgramFolder("game_test.lua")) {}
+    : QORApp(LogFile(), "game test", nullptr, InProgramFolder("game_test.lua")) {}
 
 namespace {
 

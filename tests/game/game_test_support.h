@@ -18,6 +18,8 @@ class HeadlessGame : private OwnTempFolder, public QORApp {
  public:
   HeadlessGame();
   void ShowSplash() override {}
+  // Where its log is kept.
+  std::string LogFile() const { return InTempFolder("game_test.log"); }
 };
 
 // Null, with a test failure, when the game did not start.

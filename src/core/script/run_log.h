@@ -23,15 +23,9 @@ class RunLog {
   int written_ = 0;
 };
 
-// The text with its line breaks and other control characters but the tab
-// written out (\n, \r, \x1b): a script's or a file's text can then never
-// start a line of the log of its own.
-std::string OneLine(std::string_view text);
-// True when the text holds no such character: OneLine leaves it as it is.
-bool IsOneLine(std::string_view text);
-// A data file's text as it goes into one log line: OneLine of the text when
-// it is at most RunLog::kLineBytes long, else of its first bytes (not
-// splitting a UTF-8 character) followed by how many were cut.
+// A data file's text as it goes into one log line: platform::OneLine of the
+// text when it is at most RunLog::kLineBytes long, else of its first bytes
+// (not splitting a UTF-8 character) followed by how many were cut.
 std::string Readable(std::string_view text);
 
 }  // namespace script

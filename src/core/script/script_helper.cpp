@@ -13,6 +13,7 @@
 #include "core/text/utf.h"
 #include "core/files/vfs.h"
 #include "core/script/run_log.h"
+#include "platform/text/one_line.h"
 
 namespace script {
 
@@ -44,21 +45,33 @@ struct DataRun {
 };
 DataRun* g_dataRun = nullptr;
 
-// A line a script's call asks for (print, a dofile that fails), always one
-// line of the log: within a data file's run bounded by its RunLog.
-void WriteScriptLine(std::string_view text) {
-  if (g_dataRun)
+enum class ScriptLine { kPrint, kError };
+
+// A line a script's call asks for (print, an error, a dofile that fails),
+// always one line of the log: within a data file's run bounded by its
+// RunLog. The log takes it word for word, and an error is bounded as one,
+// so that however much a script prints, an error it has not said before is
+// heard.
+void WriteScriptLine(std::string_view text, ScriptLine kind) {
+  if (g_dataRun) {
     g_dataRun->log.Write(text);
-  else
-    LOG_LINE(MSG_SCRIPT, std::string(text));
+    return;
+  }
+  Log& log = GetLog();
+  if (log.BeginLine(MSG_SCRIPT, __FILE__, __LINE__)) {
+    log.MarkScriptLine();
+    if (kind == ScriptLine::kError) log.MarkError();
+    log.WriteString(std::string(text));  // a NUL in it is written out too
+  }
+  log.EndLine();
 }
 
 // Lua errors unwind with longjmp, so the C functions below keep no C++ object
 // alive across a call that may raise one.
 
 // print / LOG / _ALERT: all arguments through tostring (wide strings first
-// through towstring), joined by tabs, as one MSG_SCRIPT line.
-int HostPrint(lua_State* L) {
+// through towstring), joined by tabs, as one MSG_SCRIPT line of the kind.
+int Print(lua_State* L, ScriptLine kind) {
   // Past a data file's lines nothing is built: printing megabytes in a loop
   // then costs the file instructions only.
   if (g_dataRun && g_dataRun->log.Spent()) return 0;
@@ -90,9 +103,13 @@ int HostPrint(lua_State* L) {
   lua_concat(L, pieces);
   size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
-  WriteScriptLine(std::string_view(text, length));
+  WriteScriptLine(std::string_view(text, length), kind);
   return 0;
 }
+
+int HostPrint(lua_State* L) { return Print(L, ScriptLine::kPrint); }
+// The library passes a failed run's message here.
+int HostAlert(lua_State* L) { return Print(L, ScriptLine::kError); }
 
 // tostring of a wide string: its UTF-8 text. Lua values have no display
 // limit, so the whole text converts.
@@ -144,11 +161,13 @@ constexpr size_t kLongestName = 4096;
 
 }  // namespace
 
-// Relative, never climbing above where it starts, and of no control
-// character (no file of the game has one, and the name goes into log lines).
+// Relative, never climbing above where it starts, and standing for itself
+// in a line (see platform::OneLine: no control character, nothing but
+// well-formed UTF-8): no file of the game has such a name, and the name goes
+// into log lines.
 bool IsDataName(std::string_view name) {
   if (name.empty() || name.size() > kLongestName || name[0] == '/' || name[0] == '\\' ||
-      name.find(':') != std::string_view::npos || !IsOneLine(name))
+      name.find(':') != std::string_view::npos || !platform::IsOneLine(name))
     return false;
   int depth = 0;
   while (!name.empty()) {
@@ -183,16 +202,16 @@ ChunkStatus LoadChunk(lua_State* L, const char* name) {
 int HostDofile(lua_State* L) {
   const char* name = luaL_optstring(L, 1, nullptr);
   if (!name) {
-    WriteScriptLine("Unable to load file!");
+    WriteScriptLine("Unable to load file!", ScriptLine::kError);
     return luaL_error(L, "Unable to load file!");
   }
   lua_settop(L, 1);
   switch (LoadChunk(L, name)) {
     case ChunkStatus::kMissing:
-      WriteScriptLine(std::string("Unable to load script file ") + name);
+      WriteScriptLine(std::string("Unable to load script file ") + name, ScriptLine::kError);
       return luaL_error(L, "Unable to load script file %s", name);
     case ChunkStatus::kBroken:
-      WriteScriptLine(std::string("Error executing block from ") + name);
+      WriteScriptLine(std::string("Error executing block from ") + name, ScriptLine::kError);
       return lua_error(L);
     case ChunkStatus::kLoaded:
       break;
@@ -213,7 +232,7 @@ void InstallHostGlobals(LuaPlus::LuaState* state) {
   InstallWideStrings(state);
   LuaPlus::LuaObject globals = state->GetGlobals();
   globals.Register("LOG", HostPrint, 0);
-  globals.Register("_ALERT", HostPrint, 0);
+  globals.Register("_ALERT", HostAlert, 0);
   globals.Register("print", HostPrint, 0);
   globals.Register("dofile", HostDofile, 0);
 }

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform_report.h"
+
 namespace LuaPlus {
 
 namespace {
@@ -31,7 +33,7 @@ struct WideString {
 // collector, and with it every finalizer, runs inside protected runs only.
 int Panic(lua_State* L) {
   const char* message = lua_tostring(L, -1);
-  std::fprintf(stderr, "Lua panic: %s\n", message ? message : "(error object)");
+  PLATFORM_REPORT(std::string("Lua panic: ") + (message ? message : "(error object)"));
   return 0;  // Lua aborts
 }
 
@@ -109,8 +111,8 @@ void OpenDataLibraries(lua_State* L) {
   lua_pop(L, 4);
 }
 
-// Passes a failed run's message to the global "_ALERT", or to standard error
-// when that is no function or fails itself.
+// Passes a failed run's message to the global "_ALERT", or reports it when
+// that is no function or fails itself.
 void Alert(lua_State* L, const std::string& message) {
   // Raw lookup: a guard on undeclared globals must not raise an error here,
   // outside any protected call.
@@ -119,10 +121,9 @@ void Alert(lua_State* L, const std::string& message) {
   lua_rawget(L, -2);
   if (lua_isfunction(L, -1)) {
     lua_pushlstring(L, message.data(), message.size());
-    if (lua_pcall(L, 1, 0, 0) != LUA_OK) std::fprintf(stderr, "%s\n", message.c_str());
-  } else {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    if (lua_pcall(L, 1, 0, 0) == LUA_OK) return;
   }
+  PLATFORM_REPORT(message);
 }
 
 // ---- dump ----------------------------------------------------------------

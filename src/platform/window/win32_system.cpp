@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_report.h"
 #include "platform/window/cursor_file.h"
 #include "platform/window/sdl_events.h"
 #include "platform/window/win32_internal.h"
@@ -133,10 +134,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
   g_lastMessageBox.text = text ? text : "";
   g_lastMessageBox.caption = caption ? caption : "";
   ++g_lastMessageBox.count;
-  // One line on standard error, without the system text's own line break.
-  const std::string& shown = g_lastMessageBox.text;
-  std::fprintf(stderr, "%s: %s\n", g_lastMessageBox.caption.c_str(),
-               shown.substr(0, shown.find_last_not_of("\r\n") + 1).c_str());
+  // Read where a player who sees no box reads the rest: the log, or
+  // standard error before it.
+  PLATFORM_REPORT(g_lastMessageBox.caption + ": " + g_lastMessageBox.text);
   if (SDL_WasInit(SDL_INIT_VIDEO) && RealDisplay())
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, g_lastMessageBox.caption.c_str(),
                              g_lastMessageBox.text.c_str(), platform::SdlWindowOf(owner));

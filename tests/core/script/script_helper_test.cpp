@@ -1,5 +1,6 @@
 #include "core/script/script_helper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <climits>
@@ -149,6 +150,19 @@ TEST_F(ScriptHelperTest, ScriptErrorsReachAlert) {
   Run("_ALERT = function(m) caught = m end");
   EXPECT_NE(0, state_->DoString("this is not lua"));
   EXPECT_TRUE(script::GetGlobalObject(state_, "caught").IsString());
+}
+
+// However many different lines a script prints, an error it has not made
+// before is heard; and a script's lines are taken word for word, so rows
+// that differ only in their numbers are each written.
+TEST_F(ScriptHelperTest, AScriptsErrorIsHeardWhateverItPrintedBefore) {
+  LogCapture log;
+  Run("for row = 1, 1000 do print('row ' .. row, row * row) end");
+  EXPECT_TRUE(log.Has("row 40\t1600  [MSG_SCRIPT]")) << log.Text().substr(0, 2000);
+  EXPECT_NE(0, state_->DoString("error('after the rows', 0)"));
+  EXPECT_NE(0, state_->DoString("dofile('no such file.lua')"));
+  EXPECT_TRUE(log.Has("after the rows  [MSG_SCRIPT]"));
+  EXPECT_TRUE(log.Has("Unable to load script file no such file.lua  [MSG_SCRIPT]"));
 }
 
 TEST_F(ScriptHelperTest, LoadScriptReportsEachFailure) {
@@ -450,7 +464,7 @@ TEST(DataFileTest, ADataFilesErrorIsOneLineOfTheHosts) {
 // A data file printing in a loop writes a bounded part of it to the log:
 // lines of readable length, then one line saying the rest is left out. The
 // next run has its own lines; the game's own scripts are bounded by the
-// log alone, a few lines of a place a minute.
+// log alone: a place's lines of a minute, different lines as these are.
 TEST(DataFileTest, APrintingDataFileLeavesABoundedLog) {
   ScratchDir dir(true);
   dir.Write("chatty.lua",
@@ -474,9 +488,11 @@ TEST(DataFileTest, APrintingDataFileLeavesABoundedLog) {
   LuaPlus::LuaState* state = script::CreateLuaState();
   EXPECT_EQ(state->DoString("for i = 1, 300 do print(i) end"), 0);
   LuaPlus::LuaState::Destroy(state);
-  ASSERT_GE(log.Lines().size(), 16u) << log.Text();
-  EXPECT_EQ(log.Lines()[15], "16  [MSG_SCRIPT]\n");
-  EXPECT_FALSE(log.Has("17  [MSG_SCRIPT]")) << log.Text();
+  const size_t bound = Log::kLinesPerPlace;
+  ASSERT_GE(log.Lines().size(), bound) << log.Text();
+  EXPECT_EQ(log.Lines()[bound - 1], std::to_string(bound) + "  [MSG_SCRIPT]\n");
+  const std::vector<std::string>& lines = log.Lines();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), std::to_string(bound + 1) + "  [MSG_SCRIPT]\n"), lines.end());
 }
 
 // The limits leave room for the largest rooms the game must load.

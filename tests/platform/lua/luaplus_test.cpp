@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <luabind/luabind.hpp>
 
+#include "platform/platform_report.h"
 #include "read_file.h"
 
 namespace {
@@ -118,6 +121,25 @@ TEST_F(LuaPlusTest, ErrorsGoToAlertAndLeaveTheStackClean) {
   // A guard against undeclared globals does not turn the report into a panic.
   Run("setmetatable(_G, { __index = function(_, k) error('undeclared ' .. k) end })");
   EXPECT_NE(0, state_->DoString("error('guarded')"));
+  EXPECT_EQ(0, lua_gettop(state_->GetCState()));
+}
+
+std::vector<std::string> g_reports;
+void KeepReport(const char*, int, const char* text) { g_reports.emplace_back(text); }
+
+// An error that no "_ALERT" takes (none is set, or it fails itself) is
+// reported as it is, to reach the log like the platform's other reports.
+TEST_F(LuaPlusTest, AnErrorNoAlertTakesIsReported) {
+  g_reports.clear();
+  platform::SetReportSink(&KeepReport);
+  Run("_ALERT = nil");
+  EXPECT_NE(0, state_->DoString("error('unheard\\n[MSG_ERROR] forged')"));
+  Run("_ALERT = function(m) error('the alert fails too') end");
+  EXPECT_NE(0, state_->DoString("error('second')"));
+  platform::SetReportSink(nullptr);
+  ASSERT_EQ(g_reports.size(), 2u);
+  EXPECT_NE(g_reports[0].find("unheard\n[MSG_ERROR] forged"), std::string::npos) << g_reports[0];
+  EXPECT_NE(g_reports[1].find("second"), std::string::npos) << g_reports[1];
   EXPECT_EQ(0, lua_gettop(state_->GetCState()));
 }
 

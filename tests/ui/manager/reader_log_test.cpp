@@ -70,7 +70,7 @@ TEST_F(ReaderLogTest, APanelOfManyWidgetsNamingMissingFilesLogsABoundedLoad) {
   LogCapture log;
   ASSERT_NE(GetUIMan()->AddPanel("many.ui"), nullptr);
   GetLog().Close();  // writes what the places owe
-  EXPECT_TRUE(log.Has("more like this")) << log.Text().substr(0, 4000);
+  EXPECT_TRUE(log.Has("more like \"")) << log.Text().substr(0, 4000);
   EXPECT_LT(log.Text().size(), 1000u * 1000) << log.Text().substr(0, 4000);
 }
 

@@ -131,10 +131,11 @@ TEST_F(MovieLogTest, AMovieThatLogsEveryFrameAddsAFewLinesAMinute) {
   platform::testing::UseRealClock();
   const std::string text = LogCapture::Text();
   EXPECT_TRUE(LogCapture::Has("no characters in display list")) << text.substr(0, 2000);
-  EXPECT_TRUE(LogCapture::Has("more like this")) << text.substr(0, 2000);
+  EXPECT_TRUE(LogCapture::Has("more like \"remove_display_object: no characters in display list\""))
+      << text.substr(0, 2000);
   size_t ticks = 0;
   for (const std::string& line : LogCapture::Lines()) ticks += line.find("> tick  [MSG_COMMENT]") != std::string::npos;
-  EXPECT_GE(ticks, Log::kLinesPerPlace) << text.substr(0, 2000);
+  EXPECT_GE(ticks, Log::kRepeatsPerWindow) << text.substr(0, 2000);
   // 7.2 million removals and 28,800 lines of the script (the trace and the
   // command's three): a few dozen lines of each place a minute.
   EXPECT_LT(LogCapture::Lines().size(), 250u) << text.substr(0, 4000);
