@@ -76,15 +76,52 @@ TEST_F(VantorArcTest, RefusesCaseVariantNamesWhenPacking) {
   EXPECT_NE(Shell(Tool() + " pack " + At("content") + " " + At("v.arc")), 0);
 }
 
+// Every name below `root`, links by what they hold, plain files by their
+// bytes: what a write through a link or out of a folder would change.
+std::map<std::string, Bytes> Everything(const std::string& root) {
+  std::map<std::string, Bytes> found;
+  for (const auto& item : fs::recursive_directory_iterator(root)) {
+    const std::string name = item.path().lexically_relative(root).generic_string();
+    if (item.is_symlink())
+      found[name] = Text("link to " + fs::read_symlink(item.path()).string());
+    else if (item.is_regular_file())
+      found[name] = ReadWhole(item.path().string());
+  }
+  return found;
+}
+
+// Entry names reach no file outside the target folder: none climbs out of
+// it, by name or through a link on the way, nor writes through a link or a
+// second name that stands at the name; such a name's file is replaced whole.
 TEST_F(VantorArcTest, ExtractKeepsEntriesInsideTheTargetFolder) {
-  const std::string arc = dir.Write(
-      "escape.arc", CraftedArchive{{Plain("../escaped.txt", Text("out")), Plain(At("absolute.txt"), Text("abs")),
-                                    Plain("fine/inside.txt", Text("in"))}}
-                        .Build());
+  dir.Write("outside/secret.txt", Text("secret"));
+  dir.Write("outside/shared.txt", Text("shared"));
+  fs::create_directories(At("outside/deep"));
+  fs::create_directories(At("target/sub"));
+  fs::create_directory_symlink(At("outside/deep"), At("target/linked"));
+  fs::create_directory_symlink("../../outside", At("target/sub/up"));
+  fs::create_symlink(At("outside/secret.txt"), At("target/victim.txt"));
+  fs::create_hard_link(At("outside/shared.txt"), At("target/shared.txt"));
+  const std::map<std::string, Bytes> outside = Everything(At("outside"));
+  const std::string refused[] = {
+      "../escaped.txt",       At("absolute.txt"),   "sub/../../escaped.txt", "./sub/./x.txt",
+      "sub//x.txt",           "sub/",               "back\\..\\escaped.txt", "linked/x.txt",
+      "sub/up/deep/x.txt",    "linked/../escaped.txt",
+  };
+  CraftedArchive archive{{Plain("fine/inside.txt", Text("in")), Plain("victim.txt", Text("entry")),
+                          Plain("shared.txt", Text("entry too"))}};
+  for (const std::string& name : refused) archive.entries.push_back(Plain(name, Text("out")));
+  const std::string arc = dir.Write("escape.arc", archive.Build());
+
   EXPECT_NE(Shell(Tool() + " extract " + arc + " " + At("target")), 0);
   EXPECT_FALSE(fs::exists(At("escaped.txt")));
   EXPECT_FALSE(fs::exists(At("absolute.txt")));
-  EXPECT_EQ(Tree(At("target")), (std::map<std::string, Bytes>{{"fine/inside.txt", Text("in")}}));
+  EXPECT_EQ(Everything(At("outside")), outside);
+  EXPECT_EQ(Everything(At("target")), (std::map<std::string, Bytes>{{"fine/inside.txt", Text("in")},
+                                                                      {"linked", Text("link to " + At("outside/deep"))},
+                                                                      {"shared.txt", Text("entry too")},
+                                                                      {"sub/up", Text("link to ../../outside")},
+                                                                      {"victim.txt", Text("entry")}}));
 }
 
 // The archive's file as the system has it: a new pack is a new file.
