@@ -2,6 +2,7 @@
 // the archive format (a Python script in the test data).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -130,9 +131,25 @@ ino_t FileId(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
+// Sets the file's modification time.
+void Date(const std::string& path, const timespec& when) {
+  const timespec times[2] = {{0, UTIME_OMIT}, when};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+timespec ModifiedAt(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mtim;
+}
+
+// What each change does to the folder, or to the packer, decides alone
+// whether the archive is packed again: the archive then holds the folder as
+// it is, and the next update leaves it.
 TEST_F(VantorArcTest, UpdatePacksOnlyWhenTheFolderChanged) {
   const std::string arc = At("content/zev.arc");
-  const std::string update = Tool() + " update " + At("content") + " " + arc;
+  std::string packer = Tool();
+  const auto update = [&] { return Shell(packer + " update " + At("content") + " " + arc); };
   // What a pack that never finished leaves beside the archive: neither
   // packed nor a change.
   dir.Write("content/zev.arc.0123456789ab.part", Noise(100, 3));
@@ -144,11 +161,11 @@ TEST_F(VantorArcTest, UpdatePacksOnlyWhenTheFolderChanged) {
     content.erase("zev.arc.0123456789ab.part");
     EXPECT_EQ(Tree(At("out")), content);
   };
-  ASSERT_EQ(Shell(update), 0);
+  ASSERT_EQ(update(), 0);
   holdsTheFolder();
 
   const ino_t packed = FileId(arc);
-  ASSERT_EQ(Shell(update), 0);
+  ASSERT_EQ(update(), 0);
   EXPECT_EQ(FileId(arc), packed) << "nothing changed, yet the folder was packed again";
 
   const std::pair<const char*, std::function<void()>> changes[] = {
@@ -156,16 +173,37 @@ TEST_F(VantorArcTest, UpdatePacksOnlyWhenTheFolderChanged) {
       {"a file added", [&] { dir.Write("content/ui/added.ui", Text("new")); }},
       {"a file removed", [&] { fs::remove(At("content/sounds/empty.ogg")); }},
       {"a file renamed", [&] { fs::rename(At("content/deep/er/still/x.dat"), At("content/deep/er/still/y.dat")); }},
+      {"a file of another size, dated before the archive",
+       [&] {
+         timespec before = ModifiedAt(arc);
+         before.tv_sec -= 3600;
+         dir.Write("content/scripts/console.lua", Text("dofile('scripts/other.lua')\n"));
+         Date(At("content/scripts/console.lua"), before);
+       }},
+      {"the last file in name order removed",
+       [&] {
+         std::map<std::string, Bytes> content = Tree(At("content"));
+         content.erase("zev.arc");
+         content.erase("zev.arc.0123456789ab.part");
+         ASSERT_EQ(content.rbegin()->first, "ui/loading.ui");
+         fs::remove(At("content/ui/loading.ui"));
+       }},
+      {"the packer rebuilt, the folder as it was",
+       [&] {
+         packer = At("rebuilt/vantor-arc");
+         fs::create_directories(At("rebuilt"));
+         fs::copy_file(Tool(), packer);
+       }},
   };
   for (const auto& [change, make] : changes) {
     SCOPED_TRACE(change);
     const ino_t before = FileId(arc);
     make();
-    ASSERT_EQ(Shell(update), 0);
+    ASSERT_EQ(update(), 0);
     EXPECT_NE(FileId(arc), before) << "the change was not packed";
     holdsTheFolder();
     const ino_t after = FileId(arc);
-    ASSERT_EQ(Shell(update), 0);
+    ASSERT_EQ(update(), 0);
     EXPECT_EQ(FileId(arc), after);
   }
 }
