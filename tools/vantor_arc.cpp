@@ -26,6 +26,7 @@
 #include "core/text/crc32.h"
 #include "core/files/vfs.h"
 #include "platform/files/replacing_file.h"
+#include "platform/files/write_signals.h"
 
 namespace fs = std::filesystem;
 
@@ -247,13 +248,23 @@ int Extract(const std::string& path, const std::string& folder) {
   return failures ? 1 : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   if (args.size() == 3 && args[0] == "pack") return Pack(args[1], args[2], false);
   if (args.size() == 3 && args[0] == "update") return Pack(args[1], args[2], true);
   if (args.size() == 2 && args[0] == "list") return List(args[1]);
   if (args.size() == 3 && args[0] == "extract") return Extract(args[1], args[2]);
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // As in the game: a write past a file-size limit, or into a pipe whose
+  // reader has gone, fails and is said instead of ending the tool in the
+  // middle of a file, with its part file left behind.
+  platform::FailWritesInsteadOfSignals();
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  // A listing cut short is a failure too, now that no signal says so.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Error("cannot write to standard output");
+  return status;
 }

@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "core/files/vfs_test_support.h"
+#include "full_disk.h"
+#include "read_file.h"
 
 namespace {
 using namespace vfs_test;
@@ -27,6 +34,40 @@ std::map<std::string, Bytes> Tree(const std::string& root) {
   for (const auto& item : fs::recursive_directory_iterator(root))
     if (item.is_regular_file()) files[fs::relative(item.path(), root).generic_string()] = ReadWhole(item.path().string());
   return files;
+}
+
+// Starts the tool (or `program`) with `args` as a shell does: the signals a
+// write can raise at their defaults, whatever this program set; standard
+// output and error both into `output`.
+pid_t Start(const std::vector<std::string>& args, const std::string& output, std::string program = Tool()) {
+  std::vector<std::string> words = args;
+  std::vector<char*> argv{program.data()};
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t reset;
+  sigemptyset(&reset);
+  sigaddset(&reset, SIGXFSZ);
+  sigaddset(&reset, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &reset);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ), 0);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The exit status of the started tool, or 1000 and the signal that ended it.
+int Finish(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
 }
 
 class VantorArcTest : public ::testing::Test {
@@ -206,6 +247,47 @@ TEST_F(VantorArcTest, UpdatePacksOnlyWhenTheFolderChanged) {
     ASSERT_EQ(update(), 0);
     EXPECT_EQ(FileId(arc), after);
   }
+}
+
+// Under a file-size limit (ulimit -f) that a write ends at, so that the next
+// starts past it where the system raises SIGXFSZ, the tool fails and says
+// why, with no part file left and the file it would have replaced as it was.
+TEST_F(VantorArcTest, AFileSizeLimitFailsTheToolWithNothingLeftBehind) {
+  constexpr size_t kLimit = platform::ReplacingFile::kBufferSize;
+  dir.Write("content/zz/big.dat", Noise(kFileOfManyWrites, 11));
+  fs::create_directories(At("arcs"));
+  ASSERT_EQ(Shell(Tool() + " pack " + At("content") + " " + At("arcs/old.arc")), 0);
+  dir.Write("target/zz/big.dat", Noise(kFileOfManyWrites, 12));
+  struct Case {
+    const char* command;
+    std::string source, destination, kept;  // `kept`: the file it would replace
+  };
+  const Case cases[] = {
+      {"pack", At("content"), At("arcs/old.arc"), At("arcs/old.arc")},
+      {"extract", At("arcs/old.arc"), At("target"), At("target/zz/big.dat")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Bytes kept = ReadWhole(c.kept);
+    const std::vector<std::string> before = FilesIn(fs::path(c.kept).parent_path());
+    pid_t tool = -1;
+    {
+      const FileSizeLimit limit(kLimit);
+      tool = Start({c.command, c.source, c.destination}, At("output.txt"));
+    }
+    ASSERT_GT(tool, 0);
+    EXPECT_EQ(Finish(tool), 1);
+    EXPECT_NE(ReadFile(At("output.txt")).find(".part: File too large"), std::string::npos) << ReadFile(At("output.txt"));
+    EXPECT_EQ(ReadWhole(c.kept), kept);
+    EXPECT_EQ(FilesIn(fs::path(c.kept).parent_path()), before);
+  }
+  // Nor is a listing cut short by it a success.
+  pid_t tool = -1;
+  {
+    const FileSizeLimit limit(10);
+    tool = Start({"list", At("arcs/old.arc")}, At("listing.txt"));
+  }
+  EXPECT_EQ(Finish(tool), 1);
 }
 
 TEST_F(VantorArcTest, RefusesBadUsageAndUnreadableArchives) {
