@@ -8,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/files/vfs_test_support.h"
@@ -247,6 +251,66 @@ TEST_F(VantorArcTest, UpdatePacksOnlyWhenTheFolderChanged) {
     ASSERT_EQ(update(), 0);
     EXPECT_EQ(FileId(arc), after);
   }
+}
+
+// The size of the part file a pack is writing beside `archive`, or -1 when
+// there is none.
+int64_t PartFileSize(const std::string& archive) {
+  const fs::path path(archive);
+  for (const auto& item : fs::directory_iterator(path.parent_path())) {
+    if (platform::ReplacingFile::IsPartName(item.path().filename(), path.filename())) {
+      std::error_code gone;
+      const uintmax_t size = fs::file_size(item.path(), gone);
+      if (!gone) return static_cast<int64_t>(size);
+    }
+  }
+  return -1;
+}
+
+// A file saved while a pack runs, after the pack read it, is packed by the
+// next update. The pack is held once it has read the file and before its
+// last writes; the file is saved meanwhile, its size kept.
+TEST_F(VantorArcTest, AFileSavedWhileAPackRunsIsPackedByTheNextUpdate) {
+  using std::chrono::milliseconds;
+  const std::string arc = At("content/zev.arc");
+  const std::string saved = At("content/0saved.txt");  // the first file read
+  constexpr size_t kLong = 4 << 20;                     // the last, long to pack
+  dir.Write("content/zz/long.dat", Noise(kLong, 13));
+  const auto packedText = [&] {
+    fs::remove_all(At("out"));
+    EXPECT_EQ(Shell(Tool() + " extract " + arc + " " + At("out")), 0);
+    return ReadWhole(At("out/0saved.txt"));
+  };
+  // A pack caught between reading the file and its last writes; a round
+  // whose timing misses that is tried again.
+  bool caught = false;
+  for (int round = 0; round < 10 && !caught; ++round) {
+    dir.Write("content/0saved.txt", Text("before"));
+    fs::remove(arc);
+    const pid_t pack = Start({"pack", At("content"), arc}, At("output.txt"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (PartFileSize(arc) < 0 && !fs::exists(arc) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(milliseconds(1));
+    std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_EQ(::kill(pack, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pack, &status, WUNTRACED), pack);
+    const int64_t written = PartFileSize(arc);
+    const bool beforeItsLastWrites = WIFSTOPPED(status) && written >= 0 && written < static_cast<int64_t>(kLong);
+    dir.Write("content/0saved.txt", Text("during"));
+    // The pack's writes from here on are dated later by the files' clock.
+    std::this_thread::sleep_for(milliseconds(20));
+    if (WIFSTOPPED(status)) {
+      ::kill(pack, SIGCONT);
+      ASSERT_EQ(Finish(pack), 0);
+    }
+    caught = beforeItsLastWrites && packedText() == Text("before");
+  }
+  ASSERT_TRUE(caught) << "no pack was caught between reading the file and its last writes";
+  const ino_t packed = FileId(arc);
+  ASSERT_EQ(Shell(Tool() + " update " + At("content") + " " + arc), 0);
+  EXPECT_NE(FileId(arc), packed) << "the file saved while the pack ran was not packed";
+  EXPECT_EQ(packedText(), Text("during"));
 }
 
 // Under a file-size limit (ulimit -f) that a write ends at, so that the next
