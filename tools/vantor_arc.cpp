@@ -125,8 +125,11 @@ bool IsUpToDate(const std::string& folder, const std::vector<std::string>& names
 // file changed while the pack ran is newer than the archive.
 void DateArchive(const std::string& out, const timespec& collected) {
   const timespec times[2] = {{0, UTIME_OMIT}, collected};
+  // Undated, it bears the time of its last write: an update takes it as
+  // newer than a file saved while the pack ran, until that file changes again.
   if (::utimensat(AT_FDCWD, out.c_str(), times, 0) != 0)
-    std::fprintf(stderr, "vantor-arc: cannot date %s: the next update packs again\n", out.c_str());
+    std::fprintf(stderr, "vantor-arc: cannot date %s (%s): a file changed while it was packed waits for its next change\n",
+                 out.c_str(), std::strerror(errno));
 }
 
 // `onlyWhenChanged`: leaves an archive that holds the folder as it is.
