@@ -3,7 +3,7 @@
 //   vantor-arc pack DIR OUT.arc
 //   vantor-arc update DIR OUT.arc   packs only when DIR changed since OUT.arc
 //   vantor-arc list ARC
-//   vantor-arc extract ARC DIR
+//   vantor-arc extract ARC DIR     each entry written whole, none outside DIR
 // The archive is written beside OUT.arc and takes its name whole, so a game
 // reading the old one meanwhile never meets a half-written file.
 #include <fcntl.h>
@@ -128,8 +128,8 @@ void DateArchive(const std::string& out, const timespec& collected) {
   // Undated, it bears the time of its last write: an update takes it as
   // newer than a file saved while the pack ran, until that file changes again.
   if (::utimensat(AT_FDCWD, out.c_str(), times, 0) != 0)
-    std::fprintf(stderr, "vantor-arc: cannot date %s (%s): a file changed while it was packed waits for its next change\n",
-                 out.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "vantor-arc: cannot date %s (%s): a file changed while it was packed waits for its next "
+                 "change\n", out.c_str(), std::strerror(errno));
 }
 
 // `onlyWhenChanged`: leaves an archive that holds the folder as it is.

@@ -341,7 +341,8 @@ TEST_F(VantorArcTest, AFileSizeLimitFailsTheToolWithNothingLeftBehind) {
     }
     ASSERT_GT(tool, 0);
     EXPECT_EQ(Finish(tool), 1);
-    EXPECT_NE(ReadFile(At("output.txt")).find(".part: File too large"), std::string::npos) << ReadFile(At("output.txt"));
+    const std::string output = ReadFile(At("output.txt"));
+    EXPECT_NE(output.find(".part: File too large"), std::string::npos) << output;
     EXPECT_EQ(ReadWhole(c.kept), kept);
     EXPECT_EQ(FilesIn(fs::path(c.kept).parent_path()), before);
   }
