@@ -40,10 +40,11 @@ std::map<std::string, Bytes> Tree(const std::string& root) {
   return files;
 }
 
-// Starts the tool (or `program`) with `args` as a shell does: the signals a
-// write can raise at their defaults, whatever this program set; standard
-// output and error both into `output`.
-pid_t Start(const std::vector<std::string>& args, const std::string& output, std::string program = Tool()) {
+// Starts the tool with `args` as a shell does: the signals a write can raise
+// at their defaults, whatever this program set; standard output and error
+// both into `output`.
+pid_t Start(const std::vector<std::string>& args, const std::string& output) {
+  std::string program = Tool();
   std::vector<std::string> words = args;
   std::vector<char*> argv{program.data()};
   for (std::string& word : words) argv.push_back(word.data());
