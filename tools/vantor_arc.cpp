@@ -3,15 +3,17 @@
 //   vantor-arc pack DIR OUT.arc
 //   vantor-arc update DIR OUT.arc   packs only when DIR changed since OUT.arc
 //   vantor-arc list ARC
-//   vantor-arc extract ARC DIR
+//   vantor-arc extract ARC DIR     each entry written whole, none outside DIR
 // The archive is written beside OUT.arc and takes its name whole, so a game
 // reading the old one meanwhile never meets a half-written file.
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -24,6 +26,7 @@
 #include "core/text/crc32.h"
 #include "core/files/vfs.h"
 #include "platform/files/replacing_file.h"
+#include "platform/files/write_signals.h"
 
 namespace fs = std::filesystem;
 
@@ -122,8 +125,11 @@ bool IsUpToDate(const std::string& folder, const std::vector<std::string>& names
 // file changed while the pack ran is newer than the archive.
 void DateArchive(const std::string& out, const timespec& collected) {
   const timespec times[2] = {{0, UTIME_OMIT}, collected};
+  // Undated, it bears the time of its last write: an update takes it as
+  // newer than a file saved while the pack ran, until that file changes again.
   if (::utimensat(AT_FDCWD, out.c_str(), times, 0) != 0)
-    std::fprintf(stderr, "vantor-arc: cannot date %s: the next update packs again\n", out.c_str());
+    std::fprintf(stderr, "vantor-arc: cannot date %s (%s): a file changed while it was packed waits for its next "
+                 "change\n", out.c_str(), std::strerror(errno));
 }
 
 // `onlyWhenChanged`: leaves an archive that holds the folder as it is.
@@ -162,46 +168,106 @@ int List(const std::string& path) {
   return 0;
 }
 
-// Names come from the archive: none may climb out of the target folder.
-bool IsSafeName(const std::string& name) {
-  const fs::path path = fs::path(name).lexically_normal();
-  if (path.empty() || path.is_absolute() || name.find('\\') != std::string::npos) return false;
-  return std::none_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+// The entry's name as the folders and the file it stands for: a plain
+// relative path, none of its parts empty, "." or "..", and no backslash
+// (which the game's loose lookups take as a separator). Names come from the
+// archive: none may climb out of the target folder. Empty when refused.
+std::vector<std::string> PartsOf(const std::string& name) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = name.find('/', start);
+    parts.push_back(name.substr(start, end - start));
+    const std::string& part = parts.back();
+    if (part.empty() || part == "." || part == ".." || part.find('\\') != std::string::npos) return {};
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// The path at which the entry `name` is written below `folder`, its folders
+// made on the way; false, with `why`, when the name is refused or its way
+// passes anything but a folder. A link on the way would lead the write
+// outside the target folder; one standing at the name itself is replaced,
+// never written through.
+bool PlaceOf(const std::string& folder, const std::string& name, std::string& path, std::string& why) {
+  const std::vector<std::string> parts = PartsOf(name);
+  if (parts.empty()) {
+    why = "refusing the entry name " + name;
+    return false;
+  }
+  path = folder;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    path += "/" + parts[i];
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+      if (errno == ENOENT && ::mkdir(path.c_str(), 0777) == 0) continue;
+      why = "cannot make the folder " + path + ": " + std::strerror(errno);
+      return false;
+    }
+    if (S_ISLNK(status.st_mode)) {
+      why = "refusing the entry " + name + ": its way passes the link " + path;
+      return false;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+      why = "cannot write the entry " + name + ": " + path + " is no folder";
+      return false;
+    }
+  }
+  path += "/" + parts.back();
+  return true;
+}
+
+// Writes the entry whole at `path` or leaves what stands there as it was.
+bool WriteEntry(const std::string& path, const vfs::FileData& file, std::string& why) {
+  platform::ReplacingFile out;
+  if (out.Open(path)) {
+    out.Write(file.data, file.size);
+    if (out.Commit()) return true;
+  }
+  why = out.Error();
+  return false;
 }
 
 int Extract(const std::string& path, const std::string& folder) {
   vfs::Archive archive;
   if (!archive.LoadArchive(path)) return Error("cannot read " + path);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (!fs::is_directory(folder)) return Error("cannot make the folder " + folder);
   vfs::FileData file;
   int failures = 0;
   for (const vfs::ArchiveEntry* entry : archive.Entries()) {
     const std::string name = entry->name;
-    if (!IsSafeName(name)) {
-      failures += Error("refusing the entry name " + name);
-      continue;
-    }
-    const fs::path target = fs::path(folder) / name;
-    std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    if (!archive.GetFile(num::NameKey(name), file)) {
+    std::string target, why;
+    if (!PlaceOf(folder, name, target, why)) {
+      failures += Error(why);
+    } else if (!archive.GetFile(num::NameKey(name), file)) {
       failures += Error("cannot read " + name);
-      continue;
+    } else if (!WriteEntry(target, file, why)) {
+      failures += Error(why);
     }
-    FILE* out = std::fopen(target.string().c_str(), "wb");
-    bool written = out && std::fwrite(file.data, 1, file.size, out) == file.size;
-    if (out && std::fclose(out) != 0) written = false;
-    if (!written) failures += Error("cannot write " + target.string());
   }
   return failures ? 1 : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   if (args.size() == 3 && args[0] == "pack") return Pack(args[1], args[2], false);
   if (args.size() == 3 && args[0] == "update") return Pack(args[1], args[2], true);
   if (args.size() == 2 && args[0] == "list") return List(args[1]);
   if (args.size() == 3 && args[0] == "extract") return Extract(args[1], args[2]);
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // As in the game: a write past a file-size limit, or into a pipe whose
+  // reader has gone, fails and is said instead of ending the tool in the
+  // middle of a file, with its part file left behind.
+  platform::FailWritesInsteadOfSignals();
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  // A listing cut short is a failure too, now that no signal says so.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Error("cannot write to standard output");
+  return status;
 }
