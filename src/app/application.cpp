@@ -28,8 +28,8 @@ Application::Application(const std::string& configFileName, const std::string& l
   // (a file past its size limit, a terminal that has gone) ends it.
   platform::FailWritesInsteadOfSignals();
   Log& log = GetLog();
-  // The file is this copy's once no other copy of the game runs (InitWindow).
-  log.HoldFor(logFileName.c_str());
+  // The file is this copy's: it holds the claim on its folder (ClaimUserFiles).
+  log.Open(logFileName.c_str(), false);
   log.flushEachLine = true;
   log.prefix = true;
   platform::SetReportSink(&LogPlatformReport);

@@ -37,15 +37,9 @@ Win32Application::~Win32Application() {
 }
 
 bool Win32Application::InitWindow(const std::string& title, uint32_t width, uint32_t height) {
+  // Another running copy was refused before the application was made
+  // (ClaimUserFiles).
   windowTitle_ = title;
-  if (HWND other = FindWindowA(appName_.c_str(), nullptr)) {
-    LOG_LINE(MSG_FATAL, "Already one instance of game running!");
-    SetForegroundWindow(other);
-    if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
-    return false;
-  }
-  // No other copy runs: the log it would have kept is this one's.
-  GetLog().OpenHeld();
   RegisterWindowClass();
   exStyle_ = 0;
   style_ = kWindowStyle;

@@ -60,17 +60,10 @@ Log::~Log() { Close(); }
 
 void Log::Close() {
   SettlePlaces(timeGetTime(), true);
-  const bool session = file_ || holding_;
   Flush();
-  // A file never this copy's is left as it was: what was held for it goes.
-  holding_ = false;
-  held_.clear();
-  heldPath_.clear();
-  if (session) {
-    std::fputs("--------------------------- SESSION OVER -------------------------", stdout);
-    std::fflush(stdout);
-  }
   if (!file_) return;
+  std::fputs("--------------------------- SESSION OVER -------------------------", stdout);
+  std::fflush(stdout);
   std::fclose(file_);
   file_ = nullptr;
 }
@@ -81,15 +74,8 @@ void Log::Open(const char* path, bool append) {
   SayStart();
 }
 
-void Log::HoldFor(const char* path) {
-  if (AlreadyOpen()) return;
-  holding_ = true;
-  heldPath_ = path;
-  SayStart();
-}
-
 bool Log::AlreadyOpen() {
-  if (!file_ && !holding_) return false;
+  if (!file_) return false;
   BeginLine(MSG_WARNING, __FILE__, __LINE__);
   Write("Log already open.. why are you trying to open again?");
   EndLine();
@@ -100,18 +86,6 @@ void Log::SayStart() {
   std::fputs("--------------------------- SESSION STARTING -------------------------\n", stdout);
   std::printf(" Date : %s, Time : %s\n", __DATE__, __TIME__);
   std::fflush(stdout);
-}
-
-void Log::OpenHeld() {
-  if (!holding_) return;
-  holding_ = false;
-  OpenFile(heldPath_, false);
-  if (file_ && !held_.empty()) {
-    std::fwrite(held_.data(), 1, held_.size(), file_);
-    std::fflush(file_);
-  }
-  held_ = std::string();
-  heldPath_.clear();
 }
 
 void Log::OpenFile(const std::string& path, bool append) {
@@ -383,8 +357,6 @@ void Log::Emit(const char* text, size_t length) {
     if (file_) {
       std::fwrite(text, 1, length, file_);
       if (flushEachLine) std::fflush(file_);
-    } else if (holding_) {
-      held_.append(text, length);
     }
   }
   if ((routing & kToTerminal) && terminal_) {

@@ -80,12 +80,6 @@ class Log {
   // stands at the path is replaced, never written through). A file that
   // cannot be had is said once on standard error; the other outputs go on.
   void Open(const char* path, bool append);
-  // A fresh log whose file is not this copy of the program's until it says
-  // so (OpenHeld): meanwhile the lines meant for the file are held, so that a
-  // copy refused because another one runs leaves that one's log as it was.
-  void HoldFor(const char* path);
-  // Opens the held-for file fresh and writes the lines held for it.
-  void OpenHeld();
   // Starts a line of the place at the source position (a text that lives as
   // long as the program, as __FILE__ does: a place keeps it). False when the
   // log has stopped: the line's pieces are then dropped, and a caller may
@@ -176,7 +170,7 @@ class Log {
   void EmitOwnLine(uint32_t level, const char* sourceFile, int sourceLine, const std::string& text);
   // Ends the text in the buffer as a line of the level.
   void EndText(uint32_t level);
-  // True, with a warning, when a file is open or held for already.
+  // True, with a warning, when a file is open already.
   bool AlreadyOpen();
   // The session banner on standard output.
   void SayStart();
@@ -188,7 +182,6 @@ class Log {
   void Emit(const char* text, size_t length);
   // False once the session's ceiling stops the log (and says so, once).
   bool HasRoom();
-  void Hold(std::string_view text);
 
   FILE* file_ = nullptr;
   FILE* terminal_ = stdout;
@@ -208,11 +201,6 @@ class Log {
   std::string line_;      // at most kLineTextBytes
   size_t lineCut_ = 0;    // bytes past them
   char lineEnd_[2] = {};  // the line's last two bytes, cut or not
-
-  // A file not yet this copy's (HoldFor): its path and the text held for it.
-  bool holding_ = false;
-  std::string heldPath_;
-  std::string held_;
 
   uint64_t letOut_ = 0;  // bytes the session has let out
   bool stopped_ = false;

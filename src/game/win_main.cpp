@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/game_rms.h"
+#include "app/instance_claim.h"
 #include "app/win32_application.h"
 #include "game/qor_app.h"
 
@@ -13,6 +14,7 @@ std::string GameCaption() {
 int WinMain(HINSTANCE instance) {
   const std::string caption = GameCaption();
   const std::string folder = GetUserDataPath();
+  if (!ClaimUserFiles(folder + "vantor.lock", caption)) return -1;
   auto* app = new QORApp(folder + "vantor.log", caption, instance, folder + "vantor.lua");
   SetApp(app);
   if (!app->InitWindow(caption, 800, 600)) return -1;

@@ -243,11 +243,24 @@ TEST(WindowPlacementTest, AWindowLargerThanTheDesktopOverhangsItsTopLeftCorner) 
   platform::testing::ClearMessageQueue();
 }
 
+// The log file is this copy's from the application's first line on (its
+// folder was claimed before): the previous session's log is emptied as the
+// application is made, not when its window is, and each line is in the
+// file as it comes, so that a start ended early leaves its own lines.
+TEST(ApplicationLogTest, TheLogStartsFreshAsTheApplicationIsMade) {
+  const std::string caption = "fresh log test";
+  std::ofstream(LogPath(caption)) << "the previous session's line\n";
+  CountingApp app(caption);
+  const std::string log = LogText(caption);
+  EXPECT_EQ(log.find("previous session"), std::string::npos) << log;
+  EXPECT_NE(log.find("> Logfile created  [MSG_INIT]\n"), std::string::npos) << log;
+}
+
 TEST(SingleInstanceTest, ASecondApplicationOfTheSameNameIsRefused) {
   CountingApp first("single instance test");
   ASSERT_TRUE(first.InitWindow("first", 800, 600));
   // The same class from this process is found directly; another process
-  // finds it through the lock (see the game's end-to-end test).
+  // finds it through the claim on its files (see the game's end-to-end test).
   EXPECT_EQ(FindWindowA("single instance test", nullptr), first.GetWindow());
   DestroyWindow(first.GetWindow());
   EXPECT_EQ(FindWindowA("single instance test", nullptr), nullptr);

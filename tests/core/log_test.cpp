@@ -603,34 +603,6 @@ TEST_F(LogTest, AReadOnlyLogFileOfThePlayersOwnIsReplaced) {
   EXPECT_EQ(std::system(remove.c_str()), 0);
 }
 
-// A log held for a file writes nothing to it until it is opened: a copy of
-// the game refused because another one runs leaves that one's log as it
-// was, while the copy that runs writes what it held into its fresh log.
-TEST_F(LogTest, AHeldLogLeavesItsFileAsItWasUntilItIsOpened) {
-  Log running;
-  running.Open(path_.c_str(), false);
-  Line(running, MSG_INIT, "run.cpp", 1, "the running copy's line");
-  const std::string before = ReadFile(path_);
-  g_hooked.clear();
-  {
-    Log refused;
-    refused.SetHook(Hook);
-    refused.HoldFor(path_.c_str());
-    Line(refused, MSG_FATAL, "ref.cpp", 2, "Already one instance of game running!");
-  }
-  EXPECT_EQ(g_hooked, std::vector<std::string>{"ref.cpp(2)> Already one instance of game running!  [MSG_FATAL]\n"});
-  EXPECT_EQ(ReadFile(path_), before);
-  running.Close();
-
-  Log held;
-  held.HoldFor(path_.c_str());
-  Line(held, MSG_INIT, "new.cpp", 3, "held");
-  EXPECT_EQ(ReadFile(path_), before);
-  held.OpenHeld();
-  Line(held, MSG_INIT, "new.cpp", 4, "written");
-  EXPECT_EQ(ReadFile(path_), "new.cpp(3)> held  [MSG_INIT]\nnew.cpp(4)> written  [MSG_INIT]\n");
-}
-
 // Exits with 0 when, with the signals a write can raise taken as the game
 // takes them, lines whose terminal is a pipe whose reader has gone are
 // still written to the file and the program goes on.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -50,15 +52,23 @@ class GameProcessTest : public ::testing::Test {
     EXPECT_EQ(std::system(command.c_str()), 0);
   }
 
-  // The game on the given display: headless by default. With `output`, its
+  // The game on the given display: headless by default; the display's
+  // variables may name the folders of its own too. With `output`, its
   // standard output and error go to the files `output`.out and `output`.err;
   // a `standardOutput` descriptor takes the place of the first.
-  // It starts with the signals `ignored` ignored, as under nohup.
+  // It starts with the signals `ignored` ignored, as under nohup. With a
+  // `gate`, it starts once it reads a line there.
   pid_t Start(const std::vector<std::string>& display = {"SDL_VIDEODRIVER=offscreen"},
-              const std::string& output = "", const std::vector<int>& ignored = {}, int standardOutput = -1) {
+              const std::string& output = "", const std::vector<int>& ignored = {}, int standardOutput = -1,
+              int gate = -1) {
     std::vector<std::string> env = {"XDG_DATA_HOME=" + home_, "XDG_RUNTIME_DIR=" + home_,
                                     "SDL_AUDIODRIVER=dummy", "HOME=" + home_};
-    env.insert(env.end(), display.begin(), display.end());
+    for (const std::string& variable : display) {
+      const std::string name = variable.substr(0, variable.find('=') + 1);
+      env.erase(std::remove_if(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; }),
+                env.end());
+      env.push_back(variable);
+    }
     // A sanitizer build's program takes the same run-time options as its tests.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
       if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
@@ -67,9 +77,12 @@ class GameProcessTest : public ::testing::Test {
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = std::string(VANTOR_BINARY_DIR) + "/vantor";
+    std::string shell = "/bin/sh", waitThenRun = "-c", script = "read -r line; exec \"$0\"";
     char* argv[] = {program.data(), nullptr};
+    char* gatedArgv[] = {shell.data(), waitThenRun.data(), script.data(), program.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (gate >= 0) posix_spawn_file_actions_adddup2(&actions, gate, 0);
     const std::string out = output.empty() ? "/dev/null" : output + ".out";
     const std::string err = output.empty() ? "/dev/null" : output + ".err";
     if (standardOutput >= 0)
@@ -102,7 +115,8 @@ class GameProcessTest : public ::testing::Test {
     posix_spawnattr_setsigdefault(&attributes, &reset);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp.data());
+    int result = gate >= 0 ? posix_spawn(&pid, shell.c_str(), &actions, &attributes, gatedArgv, envp.data())
+                           : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp.data());
     for (const auto& [signal, old] : kept) sigaction(signal, &old, nullptr);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -111,16 +125,17 @@ class GameProcessTest : public ::testing::Test {
     return pid;
   }
 
-  // The exit status, or -1 when the program did not end in time; `meanwhile`
-  // runs while waiting.
+  // The exit status, or -1 when the program did not end in time (with no
+  // time, has not ended); `meanwhile` runs while waiting.
   int WaitExit(pid_t pid, std::chrono::seconds limit, const std::function<void()>& meanwhile = [] {}) {
     auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
+    for (;;) {
       int status = 0;
       if (waitpid(pid, &status, WNOHANG) == pid) {
         running_.erase(std::find(running_.begin(), running_.end(), pid));
         return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
       }
+      if (Clock::now() >= end) break;
       meanwhile();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -160,6 +175,20 @@ class GameProcessTest : public ::testing::Test {
     return ReadFile(home_ + "/Quorvel/vantor.log");
   }
 
+  // Each file of the folder but the log, by name: what it is, its size and
+  // the time it last changed.
+  static std::map<std::string, std::string> FileStamps(const std::string& folder) {
+    std::map<std::string, std::string> stamps;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      struct stat status {};
+      if (name == "vantor.log" || lstat(entry.path().c_str(), &status) != 0) continue;
+      stamps[name] = std::to_string(status.st_ino) + " " + std::to_string(status.st_size) + " " +
+                     std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+    }
+    return stamps;
+  }
+
   static void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
     size_t from = 0;
     for (const std::string& line : lines) {
@@ -191,14 +220,30 @@ TEST_F(GameProcessTest, LogsItsStartRunsUntilTerminatedAndRefusesASecondCopy) {
   // Each of the game's states is registered once.
   EXPECT_EQ(Log().find("Duplicating"), std::string::npos) << Log();
 
-  // A second copy is refused: it says so on its terminal and leaves the
-  // running game's log as it was.
-  const std::string before = Log();
-  pid_t second = Start({"SDL_VIDEODRIVER=offscreen"}, home_ + "/second");
-  EXPECT_EQ(WaitExit(second, std::chrono::seconds(20)), 255);
-  EXPECT_NE(ReadFile(home_ + "/second.out").find("> Already one instance of game running!  [MSG_FATAL]\n"),
-            std::string::npos);
-  EXPECT_EQ(Log().substr(0, before.size()), before);
+  // A second copy is refused, with the first's runtime folder or with one
+  // of its own (a second login of the same home): it says so on its
+  // terminal, brings the first's window to the front where it can reach it
+  // and says so where it cannot, and touches none of the player's files.
+  const std::string folder = home_ + "/Quorvel/";
+  ASSERT_EQ(mkdir((home_ + "/run").c_str(), 0700), 0);
+  const struct {
+    const char* runtime;
+    bool reached;
+  } seconds[] = {{"", true}, {"/run", false}};
+  for (const auto& c : seconds) {
+    const std::string before = Log();
+    const auto files = FileStamps(folder);
+    pid_t second = Start({"SDL_VIDEODRIVER=offscreen", "XDG_RUNTIME_DIR=" + home_ + c.runtime}, home_ + "/second");
+    EXPECT_EQ(WaitExit(second, std::chrono::seconds(20)), 255) << c.runtime;
+    const std::string out = ReadFile(home_ + "/second.out");
+    EXPECT_NE(out.find("> Already one instance of game running!  [MSG_FATAL]\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("> The running copy's window cannot be reached to bring it to the front  [MSG_WARNING]\n") ==
+                  std::string::npos,
+              c.reached)
+        << out;
+    EXPECT_EQ(Log().substr(0, before.size()), before) << c.runtime;
+    EXPECT_EQ(FileStamps(folder), files) << c.runtime;
+  }
   EXPECT_EQ(Log().find("Already one instance"), std::string::npos);
   // The title's two-second clip says in the log each time it starts again.
   EXPECT_TRUE(WaitForLogPiece("\nTitle clip looped  [MSG_SCRIPT]\n", std::chrono::seconds(5)));
@@ -215,6 +260,76 @@ TEST_F(GameProcessTest, LogsItsStartRunsUntilTerminatedAndRefusesASecondCopy) {
                         "Resource manager shutdown"});
   // The record store was written at the first start and saved again at the end.
   EXPECT_EQ(ReadFile(home_ + "/Quorvel/vantor.rms").size(), 40780u);
+}
+
+// Copies started at the same moment on one player's folder, two or three
+// at a time over many rounds: one runs, and the others are refused at once,
+// each saying so on its terminal; the log is the one that runs.
+TEST_F(GameProcessTest, OfCopiesStartedAtTheSameMomentOneRuns) {
+  constexpr int kRounds = 12;
+  for (const int copies : {2, 3}) {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string what = std::to_string(copies) + " copies, round " + std::to_string(round);
+      std::filesystem::remove(home_ + "/Quorvel/vantor.log");
+      int gate[2];
+      ASSERT_EQ(pipe2(gate, O_CLOEXEC), 0);
+      std::map<pid_t, std::string> outputs;
+      for (int i = 0; i < copies; ++i) {
+        const std::string output = home_ + "/copy" + std::to_string(i);
+        outputs[Start({"SDL_VIDEODRIVER=offscreen"}, output, {}, -1, gate[0])] = output;
+      }
+      close(gate[0]);
+      // Each waits at the gate, which then opens for all at once.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const std::string lines(copies, '\n');
+      ASSERT_EQ(write(gate[1], lines.data(), lines.size()), copies) << what;
+      close(gate[1]);
+      std::vector<pid_t> left;
+      for (const auto& [pid, output] : outputs) left.push_back(pid);
+      const auto end = Clock::now() + std::chrono::seconds(30);
+      while (left.size() > 1 && Clock::now() < end) {
+        for (auto it = left.begin(); it != left.end();) {
+          const int status = WaitExit(*it, std::chrono::seconds(0));
+          if (status == -1) {
+            ++it;
+            continue;
+          }
+          EXPECT_EQ(status, 255) << what;
+          EXPECT_NE(ReadFile(outputs[*it] + ".out").find("> Already one instance of game running!  [MSG_FATAL]\n"),
+                    std::string::npos)
+              << what;
+          it = left.erase(it);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_EQ(left.size(), 1u) << what;
+      ASSERT_TRUE(WaitForLogLine("Logfile created", std::chrono::seconds(20))) << what;
+      EXPECT_EQ(WaitExit(left[0], std::chrono::seconds(0)), -1) << what << ": the one left runs on";
+      // Ended at once: a close request would wait for the splash pages.
+      ASSERT_EQ(kill(left[0], SIGKILL), 0);
+      EXPECT_EQ(WaitExit(left[0], std::chrono::seconds(20)), 1000 + SIGKILL) << what;
+      const std::string log = Log();
+      EXPECT_EQ(log.find("Logfile created"), log.rfind("Logfile created")) << what;
+      EXPECT_EQ(log.find("Already one instance"), std::string::npos) << what;
+    }
+  }
+}
+
+// A start ended before its window, while its settings still load (a
+// settings file that runs until a data file's time limit stops it), has its
+// own log already: the previous session's is not left to be read as this one's.
+TEST_F(GameProcessTest, AStartEndedBeforeItsWindowLeavesItsOwnLog) {
+  const std::string folder = home_ + "/Quorvel/";
+  ASSERT_TRUE(std::filesystem::create_directories(folder));
+  std::ofstream(folder + "vantor.log") << "the previous session's line\n";
+  std::ofstream(folder + "vantor.lua") << "while true do end\n";
+  pid_t game = Start();
+  ASSERT_TRUE(WaitForLogLine("Logfile created", std::chrono::seconds(20))) << Log();
+  EXPECT_EQ(Log().find("ran longer than"), std::string::npos) << "the settings have stopped already:\n" << Log();
+  ASSERT_EQ(kill(game, SIGTERM), 0);
+  EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 1000 + SIGTERM);
+  EXPECT_EQ(Log().find("previous session"), std::string::npos) << Log();
+  EXPECT_EQ(ReadFile(folder + "vantor.lua"), "while true do end\n");
 }
 
 // A signal to close, SIGHUP (the game's terminal gone) as SIGTERM and
@@ -244,7 +359,7 @@ TEST_F(GameProcessTest, ASignalToCloseClosesTheGameInGoodOrder) {
     ExpectInOrder(Log(), {"The game window was asked to close: closing", "Gameflow manager shutdown",
                           "Graphics shutdown", "Config file saved"});
     EXPECT_EQ(Log().find("destroyed from outside"), std::string::npos) << strsignal(signal);
-    EXPECT_EQ(FilesIn(home_ + "/Quorvel"), (std::vector<std::string>{"vantor.log", "vantor.lua", "vantor.rms"}))
+    EXPECT_EQ(FilesIn(home_ + "/Quorvel"), (std::vector<std::string>{"vantor.lock", "vantor.log", "vantor.lua", "vantor.rms"}))
         << strsignal(signal);
   }
 }
@@ -287,7 +402,7 @@ TEST_F(GameProcessTest, ASavePastAFileSizeLimitFailsAndTheGameClosesInGoodOrder)
         << run;
     EXPECT_EQ(ReadFile(folder + "vantor.lua"), settings) << run;
     EXPECT_EQ(ReadFile(folder + "vantor.rms").size(), 40780u) << run;
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"vantor.log", "vantor.lua", "vantor.rms"})) << run;
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"vantor.lock", "vantor.log", "vantor.lua", "vantor.rms"})) << run;
   }
 }
 
@@ -321,7 +436,7 @@ TEST_F(GameProcessTest, UnreadableFilesThatCannotBeKeptBesideAreLeftAsTheyWere) 
   }
   EXPECT_TRUE(ReadFile(folder + "vantor.lua") == settings);
   EXPECT_TRUE(ReadFile(folder + "vantor.rms") == store);
-  EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"vantor.log", "vantor.lua", "vantor.rms"}));
+  EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"vantor.lock", "vantor.log", "vantor.lua", "vantor.rms"}));
 }
 
 // Its standard output a pipe whose reader has gone (`vantor | head -c 20`,
@@ -457,11 +572,16 @@ TEST_F(GameProcessTest, LoadsEveryEntryOfTheShippedSpriteSets) {
 
 // A second copy finds the first by its window class, asks it to come to the
 // front and, finding it minimised, to restore its window. Here the test is
-// the first copy: it owns a window of the game's class and answers.
+// the first copy: it holds the claim on the player's folder, owns a window
+// of the game's class and answers.
 TEST_F(GameProcessTest, ASecondCopyRaisesAndRestoresTheFirstCopysWindow) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::string previousRuntime = runtime ? runtime : "";
   setenv("XDG_RUNTIME_DIR", home_.c_str(), 1);
+  ASSERT_TRUE(std::filesystem::create_directories(home_ + "/Quorvel"));
+  // Through another path to the same folder, as a linked home folder gives.
+  std::filesystem::create_directory_symlink(home_ + "/Quorvel", home_ + "/linked");
+  ASSERT_EQ(platform::ClaimInstance(home_ + "/linked/vantor.lock"), platform::InstanceClaim::kClaimed);
   const std::string caption = GameCaption();
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -487,7 +607,7 @@ TEST_F(GameProcessTest, ASecondCopyRaisesAndRestoresTheFirstCopysWindow) {
   // It says why on its terminal, and makes no log of its own where the first copy's would be.
   EXPECT_NE(ReadFile(home_ + "/second.out").find("> Already one instance of game running!  [MSG_FATAL]\n"),
             std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(home_ + "/Quorvel/vantor.log"));
+  EXPECT_EQ(FilesIn(home_ + "/Quorvel"), std::vector<std::string>{"vantor.lock"});
 
   DestroyWindow(first);
   platform::testing::ClearMessageQueue();

@@ -185,6 +185,8 @@ WORD RegisterClassExA(const WNDCLASSEXA* windowClass);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND window);
+// A window of this process, else that of another copy of the program whose
+// claim (platform::ClaimInstance) refused this one.
 HWND FindWindowA(LPCSTR className, LPCSTR windowName);
 BOOL SetForegroundWindow(HWND window);
 BOOL IsIconic(HWND window);
@@ -294,6 +296,16 @@ BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
 BOOL FindClose(HANDLE find);
 
 namespace platform {
+// One running copy of the program on a folder of files: an exclusive lock on
+// the lock file `lockPath` beside them, taken at once and held until the
+// process ends. Nothing but a plain file is taken for the lock file (a link
+// there is not followed). A lock that cannot be had otherwise than because
+// another process holds it is reported, and the copy is not kept from
+// running. Called before any of those files is read or written; a later
+// call lets the earlier claim go.
+enum class InstanceClaim { kClaimed, kHeldElsewhere, kUnavailable };
+InstanceClaim ClaimInstance(const std::string& lockPath);
+
 // The wildcard rule of FindFirstFileA for one name.
 bool MatchesWildcard(const char* name, const char* pattern);
 }  // namespace platform

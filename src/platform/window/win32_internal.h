@@ -37,9 +37,10 @@ void SendLater(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void DropMessagesFor(HWND window);
 
-// Single instance: the owner side.
-bool ClaimInstance(HWND window, const std::string& className);
-void ReleaseInstance(HWND window);
+// Single instance: the side of the copy holding the claim (ClaimInstance),
+// whose windows answer other copies.
+void ListenForInstanceRequests(HWND window, const std::string& className);
+void StopInstanceRequests(HWND window);
 void ServiceInstanceRequests();
 
 // The frame a captioned window has around its client area.

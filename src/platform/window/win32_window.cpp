@@ -144,7 +144,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   HWND window = record.get();
   Windows().push_back(std::move(record));
   PlaceSdlWindow(window);
-  platform::detail::ClaimInstance(window, window->className);
+  platform::detail::ListenForInstanceRequests(window, window->className);
 
   // Creation is announced straight to the window procedure, never queued.
   CREATESTRUCTA create{param};
@@ -160,7 +160,7 @@ BOOL DestroyWindow(HWND window) {
   platform::detail::CallWindowProcedure(window, WM_DESTROY, 0, 0);
   window->alive = false;
   platform::detail::DropMessagesFor(window);
-  platform::detail::ReleaseInstance(window);
+  platform::detail::StopInstanceRequests(window);
   SDL_DestroyWindow(window->sdl);
   window->sdl = nullptr;
   return TRUE;
