@@ -63,15 +63,26 @@ local function ShowMode(mode)
 end
 
 -- A level of more than the editor's 60 x 60 cells is not opened there: the
--- board that stands in for it is empty and is never saved.
+-- board that stands in for it is empty. Neither it nor a board that read
+-- its level in part (a file that does not load, or holds more than a board
+-- keeps) is ever saved over that file, only under another name.
 local TOO_LARGE = "Too big: NOT opened!"
+local NOT_READ = "NOT read: new name!"
+local READ_IN_PART = "Part read: new name!"
+
+local function OpenedStatus()
+	local game = GetGame()
+	if game:IsLevelSizeRefused() then return TOO_LARGE end
+	if not game:IsLevelReadInPart() then return "" end
+	return game:IsLevelUnread() and NOT_READ or READ_IN_PART
+end
 
 -- The playing state was entered with the editor's board. The main panel
 -- goes in front of the tool panels below it, so that its open mode list
 -- lies over them whole.
 function EditorStart()
 	LOG("editor: started")
-	ShowSaveStatus(GetGame():IsLevelSizeRefused() and TOO_LARGE or "")
+	ShowSaveStatus(OpenedStatus())
 	ShowMode(EDIT_START_MODE)
 	ShowToolPanel(FIRST_TOOL)
 	local main = GetUIMan():GetPanel("editor")
@@ -120,12 +131,20 @@ function EditorRepeatChecked()
 	ApplyRepeat()
 end
 
--- A save that fails (a full disk, a folder that cannot be written) leaves
--- the file as it was; the main panel says so until the next save or board.
+-- A save that fails (a full disk, a folder that cannot be written, the
+-- file the board read in part) leaves the file as it was; the main panel
+-- says so until the next save or board.
 function EditorSave()
 	local file = GetScript():GetSaveFile("")
 	if file == "" then return end
-	ShowSaveStatus(GetGame():SaveWell(file) and "" or "Level NOT saved!")
+	local game = GetGame()
+	if game:SaveWell(file) then
+		ShowSaveStatus("")
+	elseif game:IsReadInPartAt(file) then
+		ShowSaveStatus(OpenedStatus())
+	else
+		ShowSaveStatus("Level NOT saved!")
+	end
 end
 
 -- A level loaded into a new editor board; the state is entered again so

@@ -77,7 +77,7 @@ void WriteSeeds(fuzz::Seeds& seeds) {
     seeds.AddSourceFile(file);
   const std::string path = fuzz::ScratchPath("written.lua");
   WriteLua writer;
-  writer.Open(path);
+  writer.Open(path, script::FilesReadInPart());
   writer.BeginTable("Panel");
   writer.WriteString("Name", "main \"menu\"");
   writer.WriteWString("Title", u"Vantor \u00A3");

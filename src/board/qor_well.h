@@ -94,8 +94,8 @@ class QORWell : public QORBoardView {
   void OnBlockMoved(well::Block* block, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY) override;
   // Works out the size to keep, the used area from the first cell on,
   // then writes the board file. Refused, with a line and the old file left,
-  // when the loader would leave part of the board out, and on a board that
-  // stands in for a level file it read nothing of.
+  // when the loader would leave part of the board out, and over a level
+  // file the board read in part or not at all (standing in for it).
   bool Save(const std::string& fileName) override;
   void OnLevelStart() override;
   void Draw() override;
@@ -133,6 +133,8 @@ class QORWell : public QORBoardView {
   // The last level file read asked for more cells a side than the board
   // takes (the editor's 60 on its board): the fall-back board stands in.
   bool IsSizeRefused() const { return sizeRefused_ != 0; }
+  // The last level file read gave the board none of its tables.
+  bool HoldsNothingOfItsFile() const { return standIn_ != 0; }
   virtual bool OnMouseMove(const math::Vec2& point);
   virtual void OnMouseDrag(const math::Vec2& point);
   virtual void ReservedInputHook(int32_t) {}
@@ -504,6 +506,6 @@ class QORWell : public QORBoardView {
   uint8_t headerMissing_ = 0;
   // The last load read none of its file's tables (a file that did not
   // run, no header, a size refused, no level data): the board stands in
-  // for the level and is never saved, over its file or elsewhere.
+  // for the level, and is never saved over that file.
   uint8_t standIn_ = 0;
 };

@@ -30,3 +30,7 @@ bool WarningBudget::Take(LogLevel level, const char* kind) {
   kinds.push_back(Kind{kind, level, 1});
   return true;
 }
+
+void WarningBudget::NoteLeftOut(const std::string& what) {
+  if (g_innermost && g_innermost->leftOut_.empty()) g_innermost->leftOut_ = what;
+}

@@ -1,7 +1,10 @@
 // What the reading of one file may log of each kind of fault it meets in its
 // entries: a few lines, then, once the reading ends, one line counting the
 // rest. A file of a hundred thousand faulty entries then logs a handful of
-// lines at every load instead of megabytes.
+// lines at every load instead of megabytes. It also keeps what the reading
+// left out of its file (entries past a cap, entries refused and dropped, a
+// file that did not load), so that what was made of the file is never saved
+// over it (see script::FilesReadInPart).
 //
 // A reader keeps a budget alive while it reads; the bounded lines written
 // meanwhile (LOG_BOUNDED, from the reader or from the code it calls) are
@@ -31,6 +34,13 @@ class WarningBudget {
   // data") in the innermost budget: true while it still writes lines of it,
   // always true without a budget.
   static bool Take(LogLevel level, const char* kind);
+  // Notes in the innermost budget that its reading left part of the file out,
+  // in a few words ("976 decorations past the 1024 a board shows"); nothing
+  // without a budget.
+  static void NoteLeftOut(const std::string& what);
+  // The first thing the reading left out, in the words noted; empty while
+  // it left nothing out.
+  const std::string& LeftOut() const { return leftOut_; }
 
  private:
   struct Kind {
@@ -41,6 +51,7 @@ class WarningBudget {
 
   std::string fileName_;
   std::vector<Kind> kinds_;
+  std::string leftOut_;
   WarningBudget* outer_;
 };
 

@@ -243,7 +243,13 @@ void QOREditorWell::ReloadTemporary(const std::string& path) {
   ClearWalkers();
   ClearWell();
   barriers_.clear();
+  // The layout is the board's own: what the board says of the level it was
+  // opened from holds on.
+  const uint8_t sizeRefused = sizeRefused_, headerMissing = headerMissing_, standIn = standIn_;
   Load(path, -1.0f);
+  sizeRefused_ = sizeRefused;
+  headerMissing_ = headerMissing;
+  standIn_ = standIn;
   FindEntranceAndExit();
   BuildSpawnCells();
   SetScroll(math::Vec2(0.0f, 0.0f));

@@ -288,6 +288,14 @@ bool QORGameState::LoadWell(const std::string& path) {
 
 bool QORGameState::IsLevelSizeRefused() const { return board_ && board_->IsSizeRefused(); }
 
+bool QORGameState::IsLevelReadInPart() const { return board_ && !board_->GetFilesReadInPart().Empty(); }
+
+bool QORGameState::IsReadInPartAt(const std::string& path) const {
+  return board_ && !board_->GetFilesReadInPart().WhyNotSavedAt(path).empty();
+}
+
+bool QORGameState::IsLevelUnread() const { return board_ && board_->HoldsNothingOfItsFile(); }
+
 // Only the editor's HUD has switches to give; a board without a HUD yet
 // leaves the state's as they are.
 void QORGameState::ReadHudColorSwitches() {

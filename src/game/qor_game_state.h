@@ -84,6 +84,13 @@ class QORGameState : public gameflow::GameState, public input::KeyListener, publ
   // The board's last level file asked for more cells a side than the board
   // takes (the editor's 60): none of it was opened.
   bool IsLevelSizeRefused() const;
+  // The board read a level file in part or not at all, and is saved only
+  // under another name.
+  bool IsLevelReadInPart() const;
+  // The file at the path is one the board read in part or not at all.
+  bool IsReadInPartAt(const std::string& path) const;
+  // The board's last level file gave it none of its tables.
+  bool IsLevelUnread() const;
 
   // "pause" and "hint" (in any letter case) pause, any other name resumes;
   // ignored on the editor's board, and never paused during the end sequence.

@@ -84,8 +84,11 @@ void QORGameState::RegisterLua(LuaPlus::LuaState* state) {
           .def("GetMapState", &QORGameState::GetMapState)
           .def("SetMapState", &QORGameState::SetMapState)
           .def("StartRace", &QORGameState::StartRace)
-          // The editor's panel says why a level was not opened.
-          .def("IsLevelSizeRefused", &QORGameState::IsLevelSizeRefused),
+          // The editor's panel says why a level was not opened, or opened in part.
+          .def("IsLevelSizeRefused", &QORGameState::IsLevelSizeRefused)
+          .def("IsLevelReadInPart", &QORGameState::IsLevelReadInPart)
+          .def("IsReadInPartAt", &QORGameState::IsReadInPartAt)
+          .def("IsLevelUnread", &QORGameState::IsLevelUnread),
       luabind::def("GetGame", &LuaGetGame),
       luabind::def("SetMiniGameImage", &LuaSetMiniGameImage),
       luabind::def("ToggleMinigamePause", &LuaToggleMinigamePause)];

@@ -12,6 +12,7 @@
 
 #include "core/countdown_timer.h"
 #include "core/math/vector.h"
+#include "core/script/files_read_in_part.h"
 #include "well/block.h"
 
 class WriteLua;
@@ -72,7 +73,8 @@ class BaseWell {
                              int32_t width, int32_t height) = 0;
   // Writes the board file whole, or leaves the old one as it was and
   // answers false: so too a board of more decorations than a load keeps,
-  // or naming a file a load leaves out.
+  // naming a file a load leaves out, or over a file a load of the board
+  // read in part or not at all.
   virtual bool Save(const std::string& fileName);
   virtual void OnLevelStart() {}
   // The end screen, when there is one.
@@ -81,6 +83,7 @@ class BaseWell {
   virtual Block* SpawnRandomBlock(int32_t x, int32_t y, float delay);
   // Reads a board file onto the board; blocks are placed after `delay`
   // seconds (at once for 0 or below). False when the file does not run.
+  // A file it reads in part or not at all is never saved over by the board.
   virtual bool Load(const std::string& fileName, float delay);
   virtual void SaveExtra(WriteLua& writer);
   virtual void AfterLoad(LuaPlus::LuaState* state);
@@ -94,7 +97,8 @@ class BaseWell {
   // inside the game's data: every decoration's picture, and the
   // background's where one is named (a load keeps an empty name as empty).
   virtual void AddSavedFileNames(std::vector<SavedFileName>& names) const;
-  // False skips the rest of a load, which still succeeds.
+  // False skips the rest of a load, which still succeeds, having read none
+  // of the board's tables.
   virtual bool BeforeLoad(LuaPlus::LuaState* state);
   virtual int32_t ReservedQuery() { return 0; }
   virtual void OnBlockMoved(Block* block, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY);
@@ -189,6 +193,8 @@ class BaseWell {
   const std::string& GetEffectName() const { return effectName_; }
   void SetEffectName(const std::string& name) { effectName_ = name; }
   const std::string& GetFileName() const { return fileName_; }
+  // The files the board's loads read in part or not at all.
+  const script::FilesReadInPart& GetFilesReadInPart() const { return readInPart_; }
   float GetElapsed() const { return elapsed_; }
   const CountdownTimer& GetStepTimer() const { return stepTimer_; }
   const std::vector<PlacementEntry>& GetPlacementQueue() const { return queue_; }
@@ -229,6 +235,7 @@ class BaseWell {
   std::vector<RestoreRecord> restoreRecords_;
   std::vector<Decoration*> decorations_;
   std::string fileName_;
+  script::FilesReadInPart readInPart_;
   float elapsed_ = 0.0f;
   std::vector<Block*> graveyard_;
 

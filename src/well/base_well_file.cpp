@@ -21,21 +21,23 @@ bool BaseWell::Load(const std::string& fileName, float delay) {
   fileName_ = fileName;
   WarningBudget warnings(fileName);
   LuaPlus::LuaState* state = script::CreateDataState();
-  if (!script::LoadDataScript(state, fileName)) {
+  const bool loaded = script::LoadDataScript(state, fileName);
+  if (!loaded) {
     LOG_LINE(MSG_ERROR, "Unable to load well from file " + fileName + "!");
-    LuaPlus::LuaState::Destroy(state);
-    return false;
-  }
-  if (BeforeLoad(state)) {
+    WarningBudget::NoteLeftOut("all of it, as it does not load");
+  } else if (BeforeLoad(state)) {
     LoadBlocks(state, delay);
     if (!SkipDecorationsOnLoad()) {
       LoadDecorations(state);
       LoadInfo(state);
     }
     AfterLoad(state);
+  } else {
+    WarningBudget::NoteLeftOut("all of its tables, as the board read none");
   }
   LuaPlus::LuaState::Destroy(state);
-  return true;
+  readInPart_.Add(fileName, warnings.LeftOut());
+  return loaded;
 }
 
 void BaseWell::LoadBlocks(LuaPlus::LuaState* state, float delay) {
@@ -69,19 +71,28 @@ void BaseWell::LoadBlocks(LuaPlus::LuaState* state, float delay) {
       ++refused;
     }
   }
-  if (outside > 0)
+  if (outside > 0) {
     LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " places blocks outside its " + std::to_string(width_) + " x " +
                               std::to_string(height_) + " board; left out: " + std::to_string(outside));
-  if (unknown > 0)
+    WarningBudget::NoteLeftOut(std::to_string(outside) + " blocks outside the board");
+  }
+  if (unknown > 0) {
     LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " holds blocks of no known type; made the board's plain block: " +
                               std::to_string(unknown));
-  if (refused > 0)
+    // A save would write them as the plain block.
+    WarningBudget::NoteLeftOut("the types of " + std::to_string(unknown) + " blocks of no known type");
+  }
+  if (refused > 0) {
     LOG_LINE(MSG_WARNING, "Well file " + fileName_ +
                               " holds blocks the board did not make (over another block, or of no kind it has); "
                               "left out: " + std::to_string(refused));
-  if (found < count)
+    WarningBudget::NoteLeftOut(std::to_string(refused) + " blocks the board did not make");
+  }
+  if (found < count) {
     LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " keys blocks out of its list's order (1, 2, 3...); left out: " +
                               std::to_string(count - found));
+    WarningBudget::NoteLeftOut(std::to_string(count - found) + " blocks keyed out of the list's order");
+  }
 }
 
 void BaseWell::LoadDecorations(LuaPlus::LuaState* state) {
@@ -99,9 +110,12 @@ void BaseWell::LoadDecorations(LuaPlus::LuaState* state) {
                   script::ReadInt(entry, "Width", 0), script::ReadInt(entry, "Height", 0), offset,
                   script::ReadInt(entry, "Layer", Decoration::kFrontLayer), script::ReadInt(entry, "Rotation", 0));
   });
-  if (leftOut > 0)
+  if (leftOut > 0) {
     LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " holds more decorations than the " +
                               std::to_string(kMaxDecorations) + " a board shows; left out: " + std::to_string(leftOut));
+    WarningBudget::NoteLeftOut(std::to_string(leftOut) + " decorations past the " + std::to_string(kMaxDecorations) +
+                               " a board shows");
+  }
 }
 
 void BaseWell::LoadInfo(LuaPlus::LuaState* state) {
@@ -130,7 +144,7 @@ bool BaseWell::Save(const std::string& fileName) {
     return false;
   }
   WriteLua writer;
-  if (!writer.Open(fileName)) return false;
+  if (!writer.Open(fileName, readInPart_)) return false;
   BeforeSave(writer);
   SaveBlocks(writer);
   SaveDecorations(writer);

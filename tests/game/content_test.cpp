@@ -311,6 +311,8 @@ TEST(GameContent, EachRoomWithItsFloorTurnedGoldIsWonByTheExplorer) {
     game->SetLevelID(room.index);
     QORWell* board = game->GetBoard();
     ASSERT_NE(board, nullptr);
+    // Read whole: the room is saved over as it was opened.
+    EXPECT_TRUE(board->GetFilesReadInPart().Empty());
     EXPECT_EQ(board->IsShadyLevel(), room.rival);
     ASSERT_NE(board->GetExit(), nullptr);
     EXPECT_EQ(board->GetExit()->GetSprite().GetName(), room.rival ? "subgoal_token" : "Tomb_Closed");

@@ -700,49 +700,98 @@ TEST_F(EditorTest, TheRivalRoomsExitShowsTheTreasureTokenInTheEditor) {
   }
 }
 
-// A room of more cells a side than the editor's 60 x 60 board, opened by
-// either way in, is not opened there: the board stands empty, the main
-// panel says why, and neither a save over the room's file nor the layout
-// for play is written; the file stays byte for byte as it was. A new board
-// clears the line.
-TEST_F(EditorTest, ARoomLargerThanTheEditorsBoardIsNotOpenedAndItsFileNeverSavedOver) {
-  const std::string room = (folder_.Path() / "vast.lua").string();
-  std::ofstream(room) << "QOR = { Width = 256, Height = 256, Colors = { blue = 1 } }\n"
-                         "BackgroundTiles = { { X = 10, Y = 10, Type = 2 }, { X = 200, Y = 200, Type = 2 } }\n"
-                         "Blocks = { { Type = 'qor_rock', X = 10, Y = 10, Width = 1, Height = 1 },\n"
-                         "           { Type = 'qor_rock', X = 100, Y = 100, Width = 1, Height = 1 } }\n";
-  const std::string original = Read(room);
-  ui::UIWidget* status = GetUIMan()->GetPanel("editor")->GetWidgetByName("SaveStatus");
+// A room the editor's board cannot hold whole, opened by either way in, is
+// never saved over: one of more cells a side than the editor's 60 x 60
+// (nothing opened), one that does not load or lacks its header (nothing
+// read), one of more decorations than a board shows (read in part). The
+// main panel says so as the board opens, in a line that fits it, and again
+// when a Save over the room's file is refused, which leaves the file byte
+// for byte. What the designer draws on the board is played and saved under
+// another name. A new board clears the line.
+TEST_F(EditorTest, ARoomTheBoardCannotHoldWholeIsSavedOnlyUnderAnotherName) {
+  std::string ornate = "QOR = { Width = 20, Height = 20, Colors = { blue = 1 } }\nDecorations = {\n";
+  for (int i = 0; i < 2000; ++i)
+    ornate += "{ Image = 'deco_palm', X = " + std::to_string(i % 20) + ", Y = " + std::to_string(i / 20 % 20) +
+              " },\n";
+  ornate += "}\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* shown;
+    size_t decorations;
+  } rooms[] = {
+      {"vast.lua",
+       "QOR = { Width = 256, Height = 256, Colors = { blue = 1 } }\n"
+       "BackgroundTiles = { { X = 10, Y = 10, Type = 2 }, { X = 200, Y = 200, Type = 2 } }\n"
+       "Blocks = { { Type = 'qor_rock', X = 10, Y = 10, Width = 1, Height = 1 },\n"
+       "           { Type = 'qor_rock', X = 100, Y = 100, Width = 1, Height = 1 } }\n",
+       "Too big: NOT opened!", 0},
+      {"broken.lua", "QOR = { Width = 20, Height = 20 }\nBlocks = {\n", "NOT read: new name!", 0},
+      {"headless.lua", "Blocks = { { Type = 'qor_rock', X = 1, Y = 1 } }\n", "NOT read: new name!", 0},
+      {"ornate.lua", ornate, "Part read: new name!", well::BaseWell::kMaxDecorations},
+  };
+  ui::UIWidget* main = GetUIMan()->GetPanel("editor");
+  ui::UIWidget* status = main->GetWidgetByName("SaveStatus");
   ASSERT_NE(status, nullptr);
-  for (const char* call : {"LoadEditor", "LoadWell"}) {
-    SCOPED_TRACE(call);
-    editor_ = state_->GetEditor();
-    PaintSand(3, 3, 4, 4);
-    LogCapture log;
-    Lua(std::string("Room:") + call + "('" + room + "')");
-    QOREditorWell* editor = editor_ = state_->GetEditor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(log.Has("Level size 256 x 256 in " + room + " is out of range")) << log.Text();
-    EXPECT_FALSE(log.Has("left out")) << log.Text();
-    EXPECT_TRUE(state_->IsLevelSizeRefused());
-    EXPECT_EQ(editor->GetWidth(), 60u);
-    EXPECT_EQ(editor->GetBlock(10, 10), nullptr);
-    RunEditorScript("EditorStart");
-    EXPECT_EQ(status->GetText(), "Too big: NOT opened!");
-    EXPECT_GT(PixelsOfShownText(GetUIMan()->GetPanel("editor"), status), kLeastTextPixels);
-    ui_testing::ExpectTextsWholeInTheirBoxes(GetUIMan()->GetPanel("editor"), "editor", true);
-    Lua("Written = Room:SaveWell('" + room + "')");
-    EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(lua_)["Written"]));
-    Lua("Room:SetEditorCurrentMode('PLAY_arcade')");
-    EXPECT_EQ(editor->GetEditMode(), QOREditorWell::kEditNormal);
-    EXPECT_FALSE(std::filesystem::exists(TemporaryLevel()));
-    EXPECT_EQ(Read(room), original);
+  auto saveWithTheButton = [&](const std::string& path) {
+    platform::testing::SetFileDialogAnswerer([&path](const platform::testing::FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    });
+    RunEditorScript("EditorSave");
+    platform::testing::SetFileDialogAnswerer(nullptr);
+  };
+  for (const auto& room : rooms) {
+    const std::string path = (folder_.Path() / room.name).string();
+    std::ofstream(path, std::ios::binary) << room.text;
+    for (const char* call : {"LoadEditor", "LoadWell"}) {
+      SCOPED_TRACE(std::string(room.name) + " by " + call);
+      LogCapture log;
+      Lua(std::string("Room:") + call + "('" + path + "')");
+      QOREditorWell* editor = editor_ = state_->GetEditor();
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->GetWidth(), 60u);
+      EXPECT_EQ(editor->GetDecorations().size(), room.decorations);
+      RunEditorScript("EditorStart");
+      EXPECT_EQ(status->GetText(), room.shown);
+      EXPECT_GT(PixelsOfShownText(main, status), kLeastTextPixels);
+      ui_testing::ExpectTextsWholeInTheirBoxes(main, "editor", true);
+
+      // The designer draws, saves over the room, is refused and told why.
+      if (editor->GetHud()) editor->GetHud()->Hide();
+      PaintSand(3, 3, 4, 4);
+      status->SetText("");
+      saveWithTheButton(path);
+      EXPECT_EQ(status->GetText(), room.shown);
+      EXPECT_EQ(Read(path), room.text);
+      EXPECT_TRUE(log.Has("Not saved over " + path + ": what is saved was read from that file in part")) << log.Text();
+
+      // Played and back, the layout stays and is still not saved over the room.
+      Lua("Room:SetEditorCurrentMode('PLAY_arcade')");
+      EXPECT_EQ(editor->GetEditMode(), QOREditorWell::kPlay);
+      Lua("Room:SetEditorCurrentMode('edit_normal')");
+      EXPECT_EQ(TileType(3, 3), kTileSand);
+      saveWithTheButton(path);
+      EXPECT_EQ(status->GetText(), room.shown);
+      EXPECT_EQ(Read(path), room.text);
+
+      // Under another name it is saved, what was drawn and what was read.
+      const std::string copy = (folder_.Path() / ("copy of " + std::string(room.name))).string();
+      saveWithTheButton(copy);
+      EXPECT_EQ(status->GetText(), "");
+      ASSERT_TRUE(state_->LoadLevel(copy));
+      EXPECT_EQ(state_->GetBoard()->GetTile(3, 3)->type, kTileSand);
+      EXPECT_EQ(state_->GetBoard()->GetDecorations().size(), room.decorations);
+      std::filesystem::remove(copy);
+      Lua("Room:StartEditor()");
+      editor_ = state_->GetEditor();
+      if (editor_->GetHud()) editor_->GetHud()->Hide();
+    }
   }
-  Lua("Room:StartEditor()");
-  editor_ = state_->GetEditor();
   RunEditorScript("EditorStart");
   EXPECT_EQ(status->GetText(), "");
   EXPECT_FALSE(state_->IsLevelSizeRefused());
+  EXPECT_FALSE(state_->IsLevelReadInPart());
 }
 
 // A background a script sets outside the game's data, which a load would

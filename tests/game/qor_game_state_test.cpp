@@ -474,7 +474,7 @@ TEST_F(PlayingStateTest, TheLuaClassHasEveryMethodAndAnswersWithoutABoard) {
       "LoadEditor", "StartEditor", "SetEditorColor", "SetEditorSize", "ReplayLevel", "SetEditorCurrentTile",
       "SetEditorCurrentDecoration", "SetEditorCurrentBlock", "SetEditorCurrentColor", "SetEditorCurrentMode",
       "SetEditorCurrentWalker", "SetupGrid", "TriggerSpecial", "SetRaceBet", "SetScrollOn", "GetMapState",
-      "SetMapState", "StartRace", "IsLevelSizeRefused"};
+      "SetMapState", "StartRace", "IsLevelSizeRefused", "IsLevelReadInPart", "IsReadInPartAt", "IsLevelUnread"};
   std::string missing;
   for (const char* method : methods) {
     Lua(std::string("Found = type(Room.") + method + ") == 'function'");
@@ -487,9 +487,11 @@ TEST_F(PlayingStateTest, TheLuaClassHasEveryMethodAndAnswersWithoutABoard) {
       "Room:TriggerSpecial(1) Room:SetMapState(true) Room:SetScrollOn(true) Room:SaveWell('x.lua') "
       "Room:LoadWell('x.lua') Room:SetupGrid(true, 1) Room:SetRaceBet(10) Room:StartRace() "
       "Room:SetAutoTrigger(true) MapOpen = Room:GetMapState() Trigger = Room:GetAutoTrigger() "
-      "SizeRefused = Room:IsLevelSizeRefused()");
+      "SizeRefused = Room:IsLevelSizeRefused() ReadInPart = Room:IsLevelReadInPart() or "
+      "Room:IsReadInPartAt('x.lua') or Room:IsLevelUnread()");
   EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(lua_)["MapOpen"]));
   EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(lua_)["SizeRefused"]));
+  EXPECT_FALSE(luabind::object_cast<bool>(luabind::globals(lua_)["ReadInPart"]));
   EXPECT_TRUE(luabind::object_cast<bool>(luabind::globals(lua_)["Trigger"]));
   EXPECT_TRUE(LogCapture::At(MSG_ERROR).empty()) << LogCapture::Text();
   EXPECT_TRUE(LogCapture::At(MSG_SCRIPT).empty()) << LogCapture::Text();

@@ -452,4 +452,76 @@ TEST_F(BoardFileTest, AGoodSaveRemovesTheStalePartFilesOfItsBoard) {
   EXPECT_EQ(ReadFile(scratch_.Path("board.lua.0123456789AB.part")), "cut sho");
 }
 
+
+// A board file that its load took in part (entries past a cap, entries
+// outside the board or refused, keyed out of the list's order, a file name
+// outside the game's data) or not at all (a file that does not run, a
+// derived board's refusal) is never saved over by that board: one line says
+// why, and the file stays byte for byte. The board saves under any other
+// name, and a file read whole is saved over as ever.
+TEST_F(BoardFileTest, AFileReadInPartOrNotAtAllIsNeverSavedOverButElsewhere) {
+  std::string pastTheCap = "Decorations = {\n";
+  for (size_t i = 0; i <= well::BaseWell::kMaxDecorations; ++i) pastTheCap += "{ Image = 'sun.png' },\n";
+  pastTheCap += "}\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* leftOut;  // null: read whole
+    bool refuse = false;
+  } cases[] = {
+      {"whole", "Blocks = { { Type = 'a', X = 1 } }\n", nullptr},
+      {"past the cap", pastTheCap, "1 decorations past the 1024 a board shows"},
+      {"outside", "Blocks = { { Type = 'a', X = 1 }, { Type = 'b', X = 7 } }\n", "1 blocks outside the board"},
+      {"refused", "Blocks = { { Type = 'refused', X = 1 } }\n", "1 blocks the board did not make"},
+      {"out of order", "Blocks = { { Type = 'a', X = 1 }, [3] = { Type = 'b', X = 2 } }\n",
+       "1 blocks keyed out of the list's order"},
+      {"name outside", "Decorations = { { Image = '../outside.png' } }\n",
+       "the file name ../outside.png, outside the game's data"},
+      {"broken", "Blocks = {\n", "all of it, as it does not load"},
+      {"refused by the board", "Blocks = { { Type = 'a', X = 1 } }\n", "all of its tables, as the board read none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = scratch_.Path(std::string(c.name) + ".lua");
+    std::ofstream(path) << c.text;
+    HookedWell board;
+    Make(board);
+    board.refuse = std::string(c.name) == "refused by the board";
+    board.Load(path, -1.0f);
+    board.Put("drawn", 0, 1);
+    EXPECT_EQ(board.GetFilesReadInPart().Empty(), c.leftOut == nullptr);
+    LogCapture log;
+    EXPECT_EQ(board.Save(path), c.leftOut == nullptr);
+    if (c.leftOut) {
+      EXPECT_EQ(ReadFile(path), c.text);
+      EXPECT_TRUE(log.Has("Not saved over " + path + ": what is saved was read from that file in part (left out: " +
+                          c.leftOut + "), and would replace all of it"))
+          << log.Text();
+    }
+    const std::string elsewhere = scratch_.Path(std::string(c.name) + " elsewhere.lua");
+    ASSERT_TRUE(board.Save(elsewhere)) << log.Text();
+    StubWell reloaded;
+    Make(reloaded);
+    ASSERT_TRUE(reloaded.Load(elsewhere, -1.0f));
+    ASSERT_NE(reloaded.GetBlock(0, 1), nullptr);
+    EXPECT_EQ(reloaded.GetBlock(0, 1)->GetTypeName(), "drawn");
+  }
+}
+
+// What a board read in part stays so for all its loads: another file read
+// whole, or the same read again, gives it back nothing it left out.
+TEST_F(BoardFileTest, ABoardKeepsTheFilesItReadInPartAcrossLoads) {
+  const std::string part = scratch_.Path("part.lua");
+  std::ofstream(part) << "Blocks = { { Type = 'a', X = 1 }, { Type = 'b', X = 7 } }\n";
+  const std::string whole = scratch_.Path("whole.lua");
+  std::ofstream(whole) << "Blocks = { { Type = 'c', X = 2 } }\n";
+  StubWell board;
+  Make(board);
+  board.Load(part, -1.0f);
+  board.ClearWell();
+  ASSERT_TRUE(board.Load(whole, -1.0f));
+  EXPECT_FALSE(board.Save(part));
+  EXPECT_TRUE(board.Save(whole));
+}
+
 }  // namespace

@@ -79,10 +79,16 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
     flags[i] = IsNonZeroNumber(script::GetField(colors, well::ColorToName(i))) ? 1 : 0;
   }
 
-  LuaPlus::LuaState* data = script::CreateDataState();
-  const bool read = script::LoadDataScript(data, kLevelDataFile);
-  const int enabled = read ? ReadLevelData(data, flags) : 0;
-  LuaPlus::LuaState::Destroy(data);
+  bool read = false;
+  int enabled = 0;
+  {
+    // What it leaves out is none of the level file's.
+    WarningBudget levelData(kLevelDataFile);
+    LuaPlus::LuaState* data = script::CreateDataState();
+    read = script::LoadDataScript(data, kLevelDataFile);
+    if (read) enabled = ReadLevelData(data, flags);
+    LuaPlus::LuaState::Destroy(data);
+  }
   if (!read) {
     LOG_LINE(MSG_ERROR, "Unable to dataset!");
     return false;
@@ -122,12 +128,15 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
   tileTotal_ = 0;
   const LuaPlus::LuaObject floor = script::GetGlobalObject(state, "BackgroundTiles");
   if (floor.IsTable() && width_ > 0) {
-    int unknown = 0;
-    script::ForEachTableEntry(floor, [this, &unknown](const LuaPlus::LuaObject& entry, int i) {
+    int unknown = 0, outside = 0;
+    script::ForEachTableEntry(floor, [this, &unknown, &outside](const LuaPlus::LuaObject& entry, int i) {
       const int32_t x = script::ReadInt(entry, "X", (i - 1) % static_cast<int32_t>(width_));
       const int32_t y = script::ReadInt(entry, "Y", (i - 1) / static_cast<int32_t>(width_));
       QORTile* tile = GetTile(x, y);
-      if (!tile) return;
+      if (!tile) {
+        ++outside;
+        return;
+      }
       // Only the tile kinds: the matches add a hit to the type.
       const int32_t type = script::ReadInt(entry, "Type", kTileMetal);
       if (type < kTileVoid || type > kTileEditOnly) {
@@ -142,9 +151,16 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
       RefreshTile(*tile);
       if (tile->type >= kTileVoid && tile->type < kTileBare) ++tileTotal_;
     });
-    if (unknown > 0)
+    if (unknown > 0) {
       LOG_LINE(MSG_WARNING, "Level " + fileName_ + " holds floor tiles of no known type; left without floor: " +
                                 std::to_string(unknown));
+      WarningBudget::NoteLeftOut(std::to_string(unknown) + " floor tiles of no known type");
+    }
+    if (outside > 0) {
+      LOG_LINE(MSG_WARNING, "Level " + fileName_ + " places floor tiles outside its " + std::to_string(width_) +
+                                " x " + std::to_string(height_) + " board; left out: " + std::to_string(outside));
+      WarningBudget::NoteLeftOut(std::to_string(outside) + " floor tiles outside the board");
+    }
     RefreshHitTiles();
   }
 
@@ -161,10 +177,13 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
     const int32_t y = script::ReadInt(entry, "Y", -1);
     // Only the rival (1) is placed from the file; others come from nests.
     if (script::ReadInt(entry, "ID", 0) != 1) return;
-    if (!IsInside(x, y))
+    if (!IsInside(x, y)) {
       LOG_BOUNDED(MSG_WARNING, "rival cells outside the board",
                   "Level " + fileName_ + ": the rival's cell (" + std::to_string(x) + ", " + std::to_string(y) +
                       ") lies outside the board; he never comes");
+      // Nor does a save write him.
+      WarningBudget::NoteLeftOut("the rival's start outside the board");
+    }
     if (x < 0 || y < 0) return;
     shadyLevel_ = 1;
     shadyStartX_ = x;
@@ -198,11 +217,6 @@ void QORWell::ComputeSavedSize() {
 
 bool QORWell::Save(const std::string& fileName) {
   // Refused before the file is opened, so a level saved before stays whole.
-  if (standIn_) {
-    LOG_LINE(MSG_ERROR, "Level " + fileName + " not saved: the board holds nothing of " + fileName_ +
-                            ", which did not load; the file is left as it was");
-    return false;
-  }
   if (barriers_.size() > kMaxSavedBarriers) {
     LOG_LINE(MSG_ERROR, "Level " + fileName + " not saved: its " + std::to_string(barriers_.size()) +
                             " barriers are more than the " + std::to_string(kMaxSavedBarriers) +

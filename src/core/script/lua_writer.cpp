@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/script/run_log.h"
 #include "core/script/script_helper.h"
 #include "core/text/utf.h"
 #include "platform/lua/luaplus.h"
@@ -65,9 +66,14 @@ std::string Number(float value) {
 
 }  // namespace
 
-bool WriteLua::Open(const std::string& path) {
+bool WriteLua::Open(const std::string& path, const script::FilesReadInPart& madeFrom) {
   if (file_.IsOpen()) {
     LOG_LINE(MSG_WARNING, "WriteLua file already open: unable to open at " + path);
+    return false;
+  }
+  const std::string whyNot = madeFrom.WhyNotSavedAt(path);
+  if (!whyNot.empty()) {
+    LOG_LINE(MSG_ERROR, "Not saved over " + script::Readable(path) + ": " + whyNot + "; the file is left as it was");
     return false;
   }
   if (!file_.Open(path)) {

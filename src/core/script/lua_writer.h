@@ -2,11 +2,13 @@
 // field by field with three spaces of indent per level. A file replaces the
 // old one only when whole and when it would load back as a data file (see
 // script::WhyDataTextFails): a loader never meets what its own saver wrote
-// and then refuses it.
+// and then refuses it. Nor does a file replace one that what is saved was
+// read from in part (see script::FilesReadInPart).
 #pragma once
 #include <string>
 
 #include "core/math/vector.h"
+#include "core/script/files_read_in_part.h"
 #include "platform/files/replacing_file.h"
 
 class WriteLua {
@@ -17,8 +19,11 @@ class WriteLua {
   WriteLua(const WriteLua&) = delete;
   WriteLua& operator=(const WriteLua&) = delete;
 
-  // False, with a warning, when a file is already open or cannot be created.
-  bool Open(const std::string& path);
+  // `madeFrom`: the files what is saved was made from that were read in
+  // part. False, with a warning, when a file is already open or cannot be
+  // created; false, with an error and the file left as it was, at one of
+  // those files.
+  bool Open(const std::string& path, const script::FilesReadInPart& madeFrom);
   // Replaces the file at the path with what was written. False, with one
   // warning saying why and the old file left as it was, when the text would
   // not load back or did not all reach the disk; true when nothing was open.

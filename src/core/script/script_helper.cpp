@@ -390,6 +390,7 @@ std::string ToDataName(const LuaPlus::LuaObject& value, const std::string& def) 
   if (name.empty() || IsDataName(name)) return name;
   LOG_BOUNDED(MSG_WARNING, "file names outside the game's data",
               "Refused the file name " + Readable(name) + " of a data file: it lies outside the game's data");
+  WarningBudget::NoteLeftOut("the file name " + Readable(name) + ", outside the game's data");
   return def;
 }
 

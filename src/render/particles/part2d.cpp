@@ -19,18 +19,24 @@ bool Part2D::Read(const std::string& path, Part2DDefinition& definition) {
   LuaPlus::LuaState* state = script::CreateDataState();
   const bool loaded = script::LoadDataScript(state, path, &definition.loadedFrom);
   if (loaded) {
-    script::ForEachTableEntry(script::GetGlobalObject(state, "Part2D"),
-                              [&definition](const LuaPlus::LuaObject& entry, int) {
-                                definition.groups.push_back(PartGroupDefinition::Read(entry));
-                              });
+    int skipped = 0;
+    script::ForEachTableEntry(
+        script::GetGlobalObject(state, "Part2D"),
+        [&definition](const LuaPlus::LuaObject& entry, int) {
+          definition.groups.push_back(PartGroupDefinition::Read(entry));
+        },
+        [&skipped](int) { ++skipped; });
+    if (skipped > 0) WarningBudget::NoteLeftOut(std::to_string(skipped) + " entries of Part2D that are no group");
   }
   LuaPlus::LuaState::Destroy(state);
+  definition.leftOut = warnings.LeftOut();
   return loaded;
 }
 
 bool Part2D::Build(const Part2DDefinition* definition, const std::string& path) {
   if (!definition) {
     LOG_LINE(MSG_ERROR, "\t Error loading Particle system object " + path);
+    readInPart_.Add(path, "all of it, as it does not load");
     return false;
   }
   fileName_ = path;
@@ -40,6 +46,7 @@ bool Part2D::Build(const Part2DDefinition* definition, const std::string& path) 
     group->Apply(entry);
     groups_.push_back(std::move(group));
   }
+  readInPart_.Add(path, definition->leftOut.empty() ? warnings.LeftOut() : definition->leftOut);
   return true;
 }
 
@@ -54,7 +61,7 @@ bool Part2D::Save(const std::string& path) {
   }
   fileName_ = path;
   WriteLua writer;
-  if (!writer.Open(path)) return false;
+  if (!writer.Open(path, readInPart_)) return false;
   writer.BeginTable("Part2D");
   for (const auto& group : groups_) group->Save(writer);
   writer.EndTable(false);

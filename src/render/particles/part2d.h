@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/script/files_read_in_part.h"
 #include "render/particles/part_group.h"
 
 namespace part2d {
@@ -13,6 +14,7 @@ namespace part2d {
 struct Part2DDefinition {
   std::vector<PartGroupDefinition> groups;
   std::string loadedFrom;  // the name the file was found as
+  std::string leftOut;     // the first thing the reading left out, if any
 };
 
 class Part2D {
@@ -25,6 +27,7 @@ class Part2D {
   static bool Read(const std::string& path, Part2DDefinition& definition);
   // Appends groups made from the definition read from `path`; false, with
   // the same log line as Load, for a null one (a file that could not run).
+  // A file read in part or not at all is never saved over by the system.
   bool Build(const Part2DDefinition* definition, const std::string& path);
   // Writes the groups through WriteLua; false, with the old file left as it
   // was, when they are not saved.
@@ -46,6 +49,7 @@ class Part2D {
  private:
   std::string fileName_;
   std::vector<std::unique_ptr<PartGroup>> groups_;
+  script::FilesReadInPart readInPart_;
 };
 
 }  // namespace part2d

@@ -33,6 +33,7 @@ void PartGroup::SetMaxC(int n) {
   if (n < 0 || n > kMaxPool) {
     LOG_BOUNDED(MSG_ERROR, "particle pools refused",
                 "Particle pool of " + std::to_string(n) + " refused: the group stays empty");
+    WarningBudget::NoteLeftOut("a group's pool of " + std::to_string(n) + " particles");
     return;
   }
   if (n == 0) return;
@@ -277,6 +278,7 @@ void PartGroup::Apply(const PartGroupDefinition& definition) {
   partDie_ = definition.dies
                  ? PartDie::Make(definition.dieType, owner_, definition.dieGroup, definition.diePercent)
                  : nullptr;
+  if (definition.dies && !partDie_) WarningBudget::NoteLeftOut("a death action of no known type");
   RecalcColors();
   SetMaxC(definition.maxC);
 }

@@ -80,6 +80,7 @@ UIWidget* UIManager::AddPanel(const std::string& path) {
       InsertPanel(panel);
       LOG_LINE(MSG_LOAD, "UI panel " + script::Readable(panel->GetName()) + " loaded from file " + path);
       panel->SetSourceFile(path);
+      panel->GetFilesReadInPart().Add(path, warnings.LeftOut());
     }
   }
   LuaPlus::LuaState::Destroy(state);
@@ -96,7 +97,7 @@ bool UIManager::SavePanel(UIWidget* panel, const std::string& path) {
     return false;
   }
   WriteLua writer;
-  if (!writer.Open(path)) return false;
+  if (!writer.Open(path, panel->GetFilesReadInPart())) return false;
   writer.BeginTable("Panel");
   panel->Save(writer);
   writer.EndTable(false);

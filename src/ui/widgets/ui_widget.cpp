@@ -13,6 +13,7 @@
 #include "core/script/table_entries.h"
 #include "core/text/utf.h"
 #include "core/script/lua_writer.h"
+#include "core/script/run_log.h"
 #include "render/fonts/font_manager.h"
 #include "render/device/graphics.h"
 #include "audio/audio.h"
@@ -167,7 +168,10 @@ UISprite& UIWidget::LoadKindImage(int index, const std::string& name, const math
 }
 
 void UIWidget::LoadChildren(const LuaPlus::LuaObject& children) {
-  const auto refuse = [](int) { LOG_BOUNDED(MSG_WARNING, "children not created", "Unable to create child!"); };
+  const auto refuse = [](int) {
+    LOG_BOUNDED(MSG_WARNING, "children not created", "Unable to create child!");
+    WarningBudget::NoteLeftOut("a child widget not created");
+  };
   // Counted once: a child's "on_load" does not change how many are read.
   script::ForEachTableEntry(
       children,
@@ -180,7 +184,9 @@ void UIWidget::LoadChildren(const LuaPlus::LuaObject& children) {
         }
         child->parent_ = this;
         // A second child of the same name stays out of the tree and goes.
-        if (!Add(child->GetName(), child)) DestroyWidget(child);
+        if (Add(child->GetName(), child)) return;
+        WarningBudget::NoteLeftOut("a second child widget named " + script::Readable(child->GetName()));
+        DestroyWidget(child);
       },
       refuse);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/math/vector.h"
+#include "core/script/files_read_in_part.h"
 #include "render/sprites/ui_sprite.h"
 #include "ui/widgets/named_list.h"
 #include "ui/widgets/ui_text.h"
@@ -192,6 +193,8 @@ class UIWidget : public NamedList<UIWidget> {
   int GetType() const { return type_; }
   const std::string& GetSourceFile() const { return sourceFile_; }
   void SetSourceFile(const std::string& path) { sourceFile_ = path; }
+  // The panel files a panel was read from in part, never saved over by it.
+  script::FilesReadInPart& GetFilesReadInPart() { return readInPart_; }
   const std::string& GetEvent(int index) const;
   void SetEvent(int index, const std::string& script);
   int GetCurrentImage() const { return currentImage_; }
@@ -274,6 +277,7 @@ class UIWidget : public NamedList<UIWidget> {
   std::string events_[kEventCount];
   std::string name_;
   std::string sourceFile_;
+  script::FilesReadInPart readInPart_;
   bool active_ = true;
   bool visible_ = true;
   bool canDrag_ = false;

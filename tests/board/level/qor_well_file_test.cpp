@@ -265,19 +265,30 @@ TEST_F(GameBoardFileTest, TheEditingBoardOpensNoLevelOfMoreThanSixtyCellsASide) 
 }
 
 // A board that read none of its level file's tables (a file that does not
-// run, one without a header, a size refused) stands in for the level: it is
-// saved neither over the file nor elsewhere, with one line. A level read
-// again makes it a board to save.
-TEST_F(GameBoardFileTest, ABoardThatReadNothingOfItsLevelIsNeverSaved) {
+// run, one without a header, a size refused) stands in for the level, and
+// one that read it in part (floor tiles of no known type or outside the
+// board, the rival's start outside it) holds less than the file: neither is
+// ever saved over that file, which one line says and which stays byte for
+// byte. Each is saved under another name, with what was drawn on it.
+TEST_F(GameBoardFileTest, ABoardThatReadItsLevelInPartOrNotAtAllIsSavedOnlyElsewhere) {
   const struct {
     const char* name;
     const char* text;
     bool editing;
+    const char* leftOut;
   } files[] = {
-      {"broken.lua", "QOR = { Width = 4, Height = 4 }\nBlocks = {\n", false},
-      {"headless.lua", "Blocks = { { Type = 'stone', X = 1, Y = 1 } }\n", false},
-      {"huge.lua", "QOR = { Width = 300, Height = 4 }\n", false},
-      {"large.lua", "QOR = { Width = 61, Height = 61 }\nBlocks = { { Type = 'stone', X = 1, Y = 1 } }\n", true},
+      {"broken.lua", "QOR = { Width = 4, Height = 4 }\nBlocks = {\n", false, "all of it, as it does not load"},
+      {"headless.lua", "Blocks = { { Type = 'stone', X = 1, Y = 1 } }\n", false,
+       "all of its tables, as the board read none"},
+      {"huge.lua", "QOR = { Width = 300, Height = 4 }\n", false, "all of its tables, as the board read none"},
+      {"large.lua", "QOR = { Width = 61, Height = 61 }\nBlocks = { { Type = 'stone', X = 1, Y = 1 } }\n", true,
+       "all of its tables, as the board read none"},
+      {"floor.lua", "QOR = { Width = 4, Height = 4 }\nBackgroundTiles = { { X = 1, Y = 1, Type = 9 } }\n", false,
+       "1 floor tiles of no known type"},
+      {"beyond.lua", "QOR = { Width = 4, Height = 4 }\nBackgroundTiles = { { X = 6, Y = 1, Type = 2 } }\n", false,
+       "1 floor tiles outside the board"},
+      {"rival.lua", "QOR = { Width = 4, Height = 4 }\nSpiders = { { ID = 1, X = 9, Y = 1 } }\n", false,
+       "the rival's start outside the board"},
   };
   for (const auto& file : files) {
     SCOPED_TRACE(file.name);
@@ -286,17 +297,18 @@ TEST_F(GameBoardFileTest, ABoardThatReadNothingOfItsLevelIsNeverSaved) {
     TestWell board;
     board.editing = file.editing;
     board.LoadLevel(path);
-    for (const std::string& target : {path, elsewhere}) {
-      LogCapture log;
-      EXPECT_FALSE(board.Save(target));
-      EXPECT_TRUE(log.Has("Level " + target + " not saved: the board holds nothing of " + path +
-                          ", which did not load; the file is left as it was  [MSG_ERROR]"))
-          << log.Text();
-    }
+    board.GetTile(2, 2)->type = kTileSand;
+    LogCapture log;
+    EXPECT_FALSE(board.Save(path));
+    EXPECT_TRUE(log.Has("Not saved over " + path + ": what is saved was read from that file in part (left out: " +
+                        file.leftOut + "), and would replace all of it; it is saved under another name only; the "
+                        "file is left as it was  [MSG_ERROR]"))
+        << log.Text();
     EXPECT_EQ(ReadFile(path), file.text);
-    EXPECT_FALSE(std::filesystem::exists(elsewhere));
-    ASSERT_TRUE(board.LoadLevel("level/red_only.lua"));
-    EXPECT_TRUE(board.Save(elsewhere));
+    ASSERT_TRUE(board.Save(elsewhere)) << log.Text();
+    TestWell reloaded;
+    ASSERT_TRUE(reloaded.LoadLevel(elsewhere));
+    EXPECT_EQ(reloaded.GetTile(2, 2)->type, kTileSand);
   }
 }
 

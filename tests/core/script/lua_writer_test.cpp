@@ -21,7 +21,7 @@ TEST(WriteLuaTest, WritesTheExactLineFormats) {
   std::string path = dir.Path("panel.ui");
   {
     WriteLua writer;
-    ASSERT_TRUE(writer.Open(path));
+    ASSERT_TRUE(writer.Open(path, script::FilesReadInPart()));
     writer.BeginTable("Panel");
     writer.WriteString("Name", "a\"b%d");
     writer.WriteInt("Count", -3);
@@ -66,7 +66,7 @@ TEST(WriteLuaTest, PiecesOfAnyLengthAreWrittenWhole) {
     const std::string piece(length, 'x');
     {
       WriteLua writer;
-      ASSERT_TRUE(writer.Open(path));
+      ASSERT_TRUE(writer.Open(path, script::FilesReadInPart()));
       writer.Print("%s", piece.c_str());
       writer.BeginTable("A");
       writer.BeginTable("B");
@@ -85,7 +85,7 @@ TEST(WriteLuaTest, WrittenFilesReadBackTheSameValues) {
   std::string path = dir.Path("data.lua");
   {
     WriteLua writer;
-    ASSERT_TRUE(writer.Open(path));
+    ASSERT_TRUE(writer.Open(path, script::FilesReadInPart()));
     writer.BeginTable("Data");
     writer.WriteString("Text", tricky);
     writer.WriteString("Long", std::string(5000, 'x'));
@@ -151,7 +151,7 @@ TEST(WriteLuaTest, NumbersKeepTheDecimalPointUnderAnyLocale) {
   std::string path = dir.Path("numbers.lua");
   {
     WriteLua writer;
-    ASSERT_TRUE(writer.Open(path));
+    ASSERT_TRUE(writer.Open(path, script::FilesReadInPart()));
     writer.BeginTable("N");
     writer.WriteFloat("F", 1.5f);
     writer.WriteVec2("V", {0.25f, -2});
@@ -177,11 +177,11 @@ TEST(WriteLuaTest, ClosedWriterWritesNothingAndOpenFailuresWarn) {
   writer.BeginTable("Lost");
   writer.WriteInt("Lost", 1);
   EXPECT_EQ("   ", writer.GetIndent());
-  EXPECT_FALSE(writer.Open(dir.Path("no/such/folder.lua")));
+  EXPECT_FALSE(writer.Open(dir.Path("no/such/folder.lua"), script::FilesReadInPart()));
   EXPECT_TRUE(log.Has("Unable to open WriteLua file at " + dir.Path("no/such/folder.lua") + "  [MSG_WARNING]"));
   std::string path = dir.Path("one.lua");
-  ASSERT_TRUE(writer.Open(path));
-  EXPECT_FALSE(writer.Open(dir.Path("two.lua")));
+  ASSERT_TRUE(writer.Open(path, script::FilesReadInPart()));
+  EXPECT_FALSE(writer.Open(dir.Path("two.lua"), script::FilesReadInPart()));
   EXPECT_TRUE(log.Has("WriteLua file already open: unable to open at " + dir.Path("two.lua")));
   writer.Close();
   EXPECT_EQ("", ReadFile(path));
@@ -194,7 +194,7 @@ TEST(WriteLuaTest, AWriterNeverClosedLeavesTheOldFile) {
   const std::string path = dir.Write("kept.lua", "Kept = 1\n");
   {
     WriteLua writer;
-    ASSERT_TRUE(writer.Open(path));
+    ASSERT_TRUE(writer.Open(path, script::FilesReadInPart()));
     writer.PrintLine("Lost = 2");
   }
   EXPECT_EQ(ReadFile(path), "Kept = 1\n");

@@ -339,4 +339,49 @@ TEST_F(Part2DTest, ImagesOutsideTheDataAreRefused) {
   EXPECT_TRUE(log.Has("Refused the file name /tmp/dot.png")) << log.Text();
 }
 
+
+// A system that read its file in part (an entry that is no group, or keyed
+// past the list, a picture outside the game's data, a pool past the most a
+// group takes, a death action of no known type) or not at all (a file that
+// does not run) is never saved over that file, whose bytes stay; it saves
+// under another name. A file read whole, or missing, takes the save.
+TEST_F(Part2DTest, ASystemReadInPartOrNotAtAllIsNeverSavedOverItsFile) {
+  const struct {
+    const char* name;
+    const char* text;  // null: no file
+    const char* leftOut;  // null: read whole
+  } cases[] = {
+      {"whole", "Part2D = { { MaxC = 10 } }", nullptr},
+      {"missing", nullptr, nullptr},
+      {"broken", "Part2D = { {", "all of it, as it does not load"},
+      {"no group", "Part2D = { 5, { MaxC = 10 } }", "1 entries of Part2D that are no group"},
+      {"past the list", "Part2D = { { MaxC = 10 }, [3] = { MaxC = 20 } }", "1 entries of Part2D that are no group"},
+      {"picture", "Part2D = { { Image = '/tmp/dot.png' } }", "the file name /tmp/dot.png, outside the game's data"},
+      {"pool", "Part2D = { { MaxC = 2000000 } }", "a group's pool of 2000000 particles"},
+      {"death", "Part2D = { { PartDie = { Type = 'part_explode' } } }", "a death action of no known type"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.text ? scratch_.Write(std::string(c.name) + ".p2d", c.text)
+                                    : scratch_.Path(std::string(c.name) + ".p2d");
+    Part2D system;
+    system.Load(path);
+    system.CreateGroup()->SetMaxC(42);
+    LogCapture log;
+    EXPECT_EQ(system.Save(path), c.leftOut == nullptr) << log.Text();
+    if (c.leftOut) {
+      EXPECT_EQ(ReadFile(path), c.text);
+      EXPECT_TRUE(log.Has("Not saved over " + path + ": what is saved was read from that file in part (left out: " +
+                          c.leftOut + ")"))
+          << log.Text();
+    }
+    const std::string elsewhere = scratch_.Path(std::string(c.name) + " elsewhere.p2d");
+    ASSERT_TRUE(system.Save(elsewhere));
+    Part2D reloaded;
+    ASSERT_TRUE(reloaded.Load(elsewhere));
+    ASSERT_GT(reloaded.GroupC(), 0);
+    EXPECT_EQ(reloaded.GetGroup(static_cast<unsigned>(reloaded.GroupC() - 1))->GetMaxC(), 42);
+  }
+}
+
 }  // namespace

@@ -384,6 +384,7 @@ TEST_F(PanelFileTest, TheGamesPanelsLoadWithoutAWarningAndRoundTrip) {
     const std::string name = std::filesystem::path(saved).filename().string();
     ui::UIWidget* panel = GetUIMan()->AddPanel("ui/" + name.substr(0, name.rfind('_')) + ".ui");
     ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetFilesReadInPart().Empty());
     if (panel->GetName() == "title") {
       EXPECT_EQ(panel->Count(), 15u);
       EXPECT_TRUE(panel->Find("guard")->BlocksAll());
@@ -456,6 +457,42 @@ TEST_F(PanelFileTest, ASaveTheDiskCannotTakeLeavesTheOldFileAsItWas) {
   ASSERT_TRUE(GetUIMan()->SavePanel(panel, path));
   EXPECT_NE(ReadFile(path), old);
   GetUIMan()->DropPanel(panel, true);
+}
+
+
+// A panel read in part (a child not made, a second child of a name, a file
+// name outside the game's data) is never saved over its file, which keeps
+// its bytes; it saves under another name. A panel read whole is saved over.
+TEST_F(PanelFileTest, APanelReadInPartIsNeverSavedOverItsFile) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* leftOut;  // null: read whole
+  } cases[] = {
+      {"whole", "Panel = { Name = 'whole', Children = { { Name = 'a' } } }", nullptr},
+      {"child", "Panel = { Name = 'child', Children = { { Name = 'a' }, 7 } }", "a child widget not created"},
+      {"twice", "Panel = { Name = 'twice', Children = { { Name = 'a' }, { Name = 'a', Text = 'second' } } }",
+       "a second child widget named a"},
+      {"picture", "Panel = { Name = 'picture', Children = { { Name = 'a', MouseOff = '/tmp/off.png' } } }",
+       "the file name /tmp/off.png, outside the game's data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write(std::string(c.name) + ".ui", c.text);
+    ui::UIWidget* panel = GetUIMan()->AddPanel(path);
+    ASSERT_NE(panel, nullptr);
+    LogCapture log;
+    EXPECT_EQ(GetUIMan()->SavePanel(panel, path), c.leftOut == nullptr);
+    if (c.leftOut) {
+      EXPECT_EQ(ReadFile(path), c.text);
+      EXPECT_EQ(Messages(), Strings{"Not saved over " + path +
+                                    ": what is saved was read from that file in part (left out: " + c.leftOut +
+                                    "), and would replace all of it; it is saved under another name only; the file "
+                                    "is left as it was  [MSG_ERROR]\n"});
+    }
+    EXPECT_TRUE(GetUIMan()->SavePanel(panel, Here(std::string(c.name) + "_elsewhere.ui")));
+    GetUIMan()->DropAllPanels();
+  }
 }
 
 }  // namespace
