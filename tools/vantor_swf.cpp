@@ -88,7 +88,7 @@ void CollectLog(bool error, const char* text, const void*) {
   LogLines().push_back(line);
 }
 
-swf::file_object* OpenFile(const char* path) { return swf::file_object::open(path, "rb"); }
+swf::file_object* OpenFile(const char* path) { return swf::file_object::open(path); }
 
 // Lists the tags up to `end`, frame by frame; a sprite's tags follow it,
 // indented.

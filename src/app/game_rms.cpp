@@ -6,6 +6,7 @@
 
 #include "app/game_application.h"
 #include "core/log.h"
+#include "platform/files/reading_file.h"
 
 GameRMS::GameRMS(const std::string& fileName) : fileName_(fileName) { Load(); }
 
@@ -15,10 +16,12 @@ GameRMS::~GameRMS() {
 
 void GameRMS::Load() {
   guard_.Release();
-  FILE* file = std::fopen(fileName_.c_str(), "rb");
+  platform::ReadingFile reading;
+  FILE* file = reading.Open(fileName_) ? reading.ReleaseStream() : nullptr;
   if (!file) {
-    // No store yet, or one that cannot even be opened, which is kept as an
-    // unreadable one is.
+    // No store yet, or one that cannot even be opened, or something else
+    // standing at its name, which is kept or held as an unreadable one is.
+    if (!reading.Missing()) LOG_LINE(MSG_ERROR, "Unable to load RMS.. " + reading.Error());
     guard_.KeepCopyOf(fileName_);
     Reset();
     Save();

@@ -1,7 +1,6 @@
 #include "game/qor_editor_well.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +18,7 @@
 #include "core/math/geometry.h"
 #include "core/script/console.h"
 #include "game/qor_editor_ui.h"
+#include "platform/files/reading_file.h"
 #include "platform/input/dinput.h"
 #include "platform/window/win32.h"
 #include "render/debug_draw/dd_man.h"
@@ -93,14 +93,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool IsReadableFile(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
-}
+bool IsReadableFile(const std::string& path) { return platform::ReadingFile().Open(path); }
 
 }  // namespace
 

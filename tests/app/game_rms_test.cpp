@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fifo_watch.h"
 #include "full_disk.h"
 #include "read_file.h"
 #include "rms_test_support.h"
@@ -308,6 +309,37 @@ TEST_F(RecordFileTest, AStoreThatCannotBeOpenedIsNeverSavedOver) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vantor.rms"});
 }
 
+// What stands at the store's name and is no plain file (a FIFO nobody writes
+// to, a link to a device that reads without end) is never read, nor waited
+// at: the session runs on a reset store, one line says what stands there,
+// one that it is held, and it stays as it was, never saved over.
+TEST_F(RecordFileTest, WhatIsNoPlainFileAtTheStoresNameIsHeldUnread) {
+  for (const auto kind : {NoPlainFileAt::Kind::kFifo, NoPlainFileAt::Kind::kDevice}) {
+    std::filesystem::remove(StorePath());
+    const NoPlainFileAt there(kind, StorePath());
+    SCOPED_TRACE(there.What());
+    ASSERT_TRUE(there.Made());
+    log_.Lines().clear();
+    {
+      GameRMS store(StorePath());
+      EXPECT_TRUE(store.IsLoaded());
+      EXPECT_EQ(store.GetProfileC(), 0);
+      ASSERT_TRUE(store.AddProfile("Ann", "english", "home"));
+      store.Save();
+    }
+    EXPECT_FALSE(there.ReaderWaited());
+    ASSERT_EQ(log_.At(MSG_ERROR).size(), 1u) << log_.Text();
+    EXPECT_NE(log_.At(MSG_ERROR)[0].find("Unable to load RMS.. cannot read " + StorePath() + ": " + there.What() +
+                                         " stands there, not a plain file"),
+              std::string::npos)
+        << log_.Text();
+    ASSERT_EQ(log_.At(MSG_WARNING).size(), 1u) << log_.Text();
+    EXPECT_TRUE(log_.Has("The unreadable file " + StorePath() + " is left as it is")) << log_.Text();
+    EXPECT_EQ(std::filesystem::symlink_status(StorePath()).type(), there.Type());
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vantor.rms"});
+  }
+}
+
 // The disk takes half of the store, or none of it: a write that starts at
 // the file-size limit, where the system would raise SIGXFSZ.
 TEST_F(RecordFileTest, FailedSaveLeavesTheOldStoreWhole) {
@@ -331,11 +363,11 @@ TEST_F(RecordFileTest, FailedSaveLeavesTheOldStoreWhole) {
 }
 
 TEST_F(RecordFileTest, StoreThatCannotBeReplacedLeavesNoTemporaryFile) {
-  // A folder in the store's place reads as a foreign file and cannot be
-  // replaced by the reset store.
+  // A folder in the store's place is not read and cannot be replaced by the
+  // reset store.
   std::filesystem::create_directory(StorePath());
   GameRMS store(StorePath());
-  EXPECT_TRUE(log_.Has("Unable to load RMS.. invalid version# or Magic#"));
+  EXPECT_TRUE(log_.Has("Unable to load RMS.. cannot read " + StorePath() + ": a folder stands there"));
   EXPECT_TRUE(log_.Has("Unable to save RMS.. cannot replace " + StorePath()));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"vantor.rms"});
   EXPECT_TRUE(std::filesystem::is_directory(StorePath()));

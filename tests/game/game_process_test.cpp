@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "fifo_watch.h"
 #include "full_disk.h"
 #include "game/win_main.h"
 #include "platform/window/win32_testing.h"
@@ -437,6 +438,37 @@ TEST_F(GameProcessTest, UnreadableFilesThatCannotBeKeptBesideAreLeftAsTheyWere) 
   EXPECT_TRUE(ReadFile(folder + "vantor.lua") == settings);
   EXPECT_TRUE(ReadFile(folder + "vantor.rms") == store);
   EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"vantor.lock", "vantor.log", "vantor.lua", "vantor.rms"}));
+}
+
+// A FIFO nobody writes to at the settings' name and at the store's: the game
+// never waits there. It reaches its title on the defaults, says once for
+// each what stands there and that it is held, closes with status 0, and
+// leaves both FIFOs as they were with nothing made beside them.
+TEST_F(GameProcessTest, FifosAtThePlayersFileNamesHoldNothingAndStayAsTheyWere) {
+  const std::string folder = home_ + "/Quorvel/";
+  ASSERT_TRUE(std::filesystem::create_directories(folder));
+  const FifoWatch settings(folder + "vantor.lua");
+  const FifoWatch store(folder + "vantor.rms");
+  ASSERT_TRUE(settings.Made() && store.Made());
+  const pid_t game = Start();
+  ASSERT_TRUE(WaitForLogLine("Entering game state title", kStartLimit)) << Log();
+  ASSERT_EQ(kill(game, SIGTERM), 0);
+  EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 0);
+  EXPECT_FALSE(settings.ReaderWaited());
+  EXPECT_FALSE(store.ReaderWaited());
+  const std::string log = Log();
+  for (const char* file : {"vantor.lua", "vantor.rms"}) {
+    SCOPED_TRACE(file);
+    for (const std::string& line : {"cannot read " + folder + file + ": a FIFO stands there, not a plain file",
+                                   "The unreadable file " + folder + file + " is left as it is"}) {
+      const size_t at = log.find(line);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << log.substr(0, 3000);
+      EXPECT_EQ(log.find(line, at + 1), std::string::npos) << line;
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(folder + file).type(), std::filesystem::file_type::fifo);
+  }
+  for (const std::string& name : FilesIn(folder))
+    EXPECT_TRUE(name.rfind("vantor.lua.", 0) != 0 && name.rfind("vantor.rms.", 0) != 0) << name;
 }
 
 // Its standard output a pipe whose reader has gone (`vantor | head -c 20`,

@@ -21,7 +21,7 @@ std::string& Folder() {
 
 swf::file_object* OpenInFolder(const char* path) {
   const std::string name(path);
-  return swf::file_object::open((name.empty() || name[0] == '/' ? name : Folder() + "/" + name).c_str(), "rb");
+  return swf::file_object::open((name.empty() || name[0] == '/' ? name : Folder() + "/" + name).c_str());
 }
 
 void DescribeTags(std::ostringstream& out, const swf::frame_tag_list* tags) {

@@ -1,6 +1,5 @@
 #include "core/files/archive.h"
 
-#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "core/memory/mem_tracker.h"
 #include "core/files/vfs.h"
 #include "platform/codecs/little_endian.h"
+#include "platform/files/reading_file.h"
 
 namespace vfs {
 
@@ -35,11 +35,11 @@ bool Archive::Refuse(const std::string& reason) {
 
 bool Archive::LoadArchive(const std::string& path) {
   path_ = path;
-  file_ = std::fopen(path.c_str(), "rb");
-  if (!file_) return Refuse("");
-  struct stat info;
-  if (::fstat(::fileno(file_), &info) != 0 || !S_ISREG(info.st_mode)) return Refuse(" : not a file");
-  fileSize_ = static_cast<uint64_t>(info.st_size);
+  platform::ReadingFile reading;
+  if (!reading.Open(path)) return Refuse(reading.Missing() ? std::string() : " : " + reading.Error());
+  fileSize_ = reading.Size();
+  file_ = reading.ReleaseStream();
+  if (!file_) return Refuse(" : " + reading.Error());
 
   unsigned char header[arc::kHeaderSize];
   if (!ReadAt(0, header, sizeof header)) return Refuse(" : short header");

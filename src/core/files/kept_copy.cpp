@@ -1,14 +1,11 @@
 #include "core/files/kept_copy.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 #include <vector>
 
 #include "core/log.h"
+#include "platform/files/reading_file.h"
 #include "platform/files/replacing_file.h"
 
 namespace vfs {
@@ -33,14 +30,16 @@ std::string FreeCopyName(const std::string& path) {
 // Copies `path` to the free name `kept` whole, or leaves nothing there:
 // empty, or why not.
 std::string CopyWhole(const std::string& path, const std::string& kept) {
-  std::unique_ptr<FILE, int (*)(FILE*)> source(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!source) return "cannot read " + path + ": " + std::strerror(errno);
+  platform::ReadingFile source;
+  if (!source.Open(path)) return source.Error();
   platform::ReplacingFile copy;
   if (!copy.Open(kept)) return copy.Error();
+  // What the player kept private stays so in the copy.
+  copy.SetPermissions(source.Permissions());
   std::vector<char> buffer(platform::ReplacingFile::kBufferSize);
   size_t got;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), source.get())) > 0) copy.Write(buffer.data(), got);
-  if (std::ferror(source.get())) return "cannot read " + path;
+  while ((got = source.Read(buffer.data(), buffer.size())) > 0) copy.Write(buffer.data(), got);
+  if (!source.Error().empty()) return source.Error();
   // Refused when the name was taken meanwhile, so an earlier copy is never replaced.
   return copy.CommitNew() ? std::string() : copy.Error();
 }

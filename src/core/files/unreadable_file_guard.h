@@ -12,8 +12,10 @@ namespace vfs {
 class UnreadableFileGuard {
  public:
   // The file at `path` did not load. A plain file there is copied beside it;
-  // when no copy can be made, the file is held with one line saying so.
-  // Nothing else at the path (no file, a folder) holds anything to keep.
+  // when no copy can be made, the file is held with one line saying so, as
+  // is whatever else stands there (a FIFO, a socket, a device), which no
+  // copy can be made of. No file, or a folder (which no save can replace),
+  // holds nothing to keep.
   void KeepCopyOf(const std::string& path);
   // The file loaded, or there was none: saves may replace it.
   void Release() { held_ = false; }

@@ -1,7 +1,5 @@
 #include "core/files/vfs.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "core/warning_budget.h"
 #include "core/memory/mem_tracker.h"
 #include "core/files/loose_path.h"
+#include "platform/files/reading_file.h"
 
 namespace vfs {
 
@@ -43,39 +42,43 @@ bool VFS::LoadFile(const std::string& path, FileData& file) {
     file.name = path;
     return true;
   }
-  if (LoadLocal(path, file)) return true;
+  // A loose file that is there but cannot be read has said why already.
+  const LocalRead local = ReadLocal(path, file);
+  if (local != LocalRead::kMissing) return local == LocalRead::kRead;
   LOG_BOUNDED(MSG_ERROR, "files not found", "Couldn't find file " + path + " in archives");
   return false;
 }
 
-bool VFS::LoadLocal(const std::string& path, FileData& file) {
-  FILE* f = std::fopen(ResolveLoosePath(path).c_str(), "rb");
-  if (!f) return false;
-  struct stat info;
-  // Only regular files: a folder opens too, but reads nothing.
-  if (::fstat(::fileno(f), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 0x7FFFFFFE) {
-    std::fclose(f);
-    return false;
+bool VFS::LoadLocal(const std::string& path, FileData& file) { return ReadLocal(path, file) == LocalRead::kRead; }
+
+VFS::LocalRead VFS::ReadLocal(const std::string& path, FileData& file) {
+  platform::ReadingFile f;
+  if (!f.Open(ResolveLoosePath(path))) {
+    if (f.Missing()) return LocalRead::kMissing;
+    LOG_LINE(MSG_ERROR, "Unable to load a file: " + f.Error());
+    return LocalRead::kUnreadable;
   }
-  const size_t length = static_cast<size_t>(info.st_size);
+  if (f.Size() > 0x7FFFFFFE) {
+    LOG_LINE(MSG_ERROR, "Unable to read file " + path + ": " + std::to_string(f.Size()) + " bytes, past 2 GB");
+    return LocalRead::kUnreadable;
+  }
+  const size_t length = static_cast<size_t>(f.Size());
   auto* buffer = static_cast<unsigned char*>(TRACKED_MALLOC(length + 1));
   if (!buffer) {
-    std::fclose(f);
-    return false;
+    LOG_LINE(MSG_ERROR, "Unable to read file " + path + ": no memory for " + std::to_string(length) + " bytes");
+    return LocalRead::kUnreadable;
   }
-  const size_t read = std::fread(buffer, 1, length, f);
-  std::fclose(f);
-  if (read != length) {
+  if (f.Read(buffer, length) != length) {
     TRACKED_FREE(buffer);
     LOG_LINE(MSG_ERROR, "Unable to read file " + path + " whole");
-    return false;
+    return LocalRead::kUnreadable;
   }
   buffer[length] = 0;
   file.Release();
   file.name = path;
   file.size = static_cast<uint32_t>(length);
   file.data = buffer;
-  return true;
+  return LocalRead::kRead;
 }
 
 std::string VFS::GetFilePath(const std::string& name) const { return ResolveLoosePath(name); }

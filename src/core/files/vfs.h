@@ -40,13 +40,20 @@ class VFS {
   // then `path` as given; otherwise logs and leaves `file` as it was. An
   // archive that holds the name decides: its entry or nothing.
   bool LoadFile(const std::string& path, FileData& file);
-  // Reads a loose file; false, record untouched, when it cannot be read whole.
+  // Reads a loose plain file; false, record untouched, when there is none or
+  // it cannot be read whole. What else stands at the name (a FIFO, a device,
+  // a folder) is not read at all, with a line saying so.
   bool LoadLocal(const std::string& path, FileData& file);
   // The path under which a file can be opened directly: the loose file that
   // matches `name` regardless of case and separator, else `name` unchanged.
   std::string GetFilePath(const std::string& name) const;
 
  private:
+  enum class LocalRead { kRead, kMissing, kUnreadable };
+  // LoadLocal, telling a file that is not there from one that is but cannot
+  // be read (which logs why).
+  LocalRead ReadLocal(const std::string& path, FileData& file);
+
   std::vector<std::unique_ptr<Archive>> archives_;
 };
 

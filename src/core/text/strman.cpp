@@ -9,6 +9,7 @@
 #include "core/files/loose_path.h"
 #include "core/text/utf.h"
 #include "platform/codecs/little_endian.h"
+#include "platform/files/reading_file.h"
 
 namespace lang {
 namespace {
@@ -57,10 +58,14 @@ Field ReadField(FILE* file, std::u16string& text) {
 
 void StrMan::LoadLangBin(const std::string& path) {
   Clear();
-  File file(std::fopen(vfs::ResolveLoosePath(path).c_str(), "rb"));
+  platform::ReadingFile reading;
+  File file(reading.Open(vfs::ResolveLoosePath(path)) ? reading.ReleaseStream() : nullptr);
   char magic[4];
   if (!file || std::fread(magic, 1, 4, file.get()) != 4 || std::memcmp(magic, kMagic, 4) != 0) {
-    LOG_LINE(MSG_ERROR, "Unable to load Language file " + path + "!");
+    // A file that is there but cannot be read (something else standing at
+    // its name) is told from one that is not.
+    const std::string why = file || reading.Missing() ? std::string() : " (" + reading.Error() + ")";
+    LOG_LINE(MSG_ERROR, "Unable to load Language file " + path + "!" + why);
     return;
   }
   // A record cut short by the end of the file is used as far as it was read.

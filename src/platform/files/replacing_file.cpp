@@ -126,6 +126,7 @@ bool ReplacingFile::Open(const std::string& path) {
   path_ = path;
   error_.clear();
   failed_ = false;
+  permissions_ = -1;
   buffer_.clear();
   buffer_.reserve(kBufferSize);
   // Exclusive creation never opens what is already there, link or file; a
@@ -195,7 +196,8 @@ bool ReplacingFile::Finish(bool replace) {
     error_ = "cannot replace " + path_ + ": no file is open";
     return false;
   }
-  if (Flush() && ::fsync(fd_) != 0) FailCall("cannot write", partPath_);
+  if (Flush()) TakePermissions(replace);
+  if (!failed_ && ::fsync(fd_) != 0) FailCall("cannot write", partPath_);
   if (::close(fd_) != 0) FailCall("cannot close", partPath_);
   fd_ = -1;
   if (!failed_) {
@@ -206,6 +208,19 @@ bool ReplacingFile::Finish(bool replace) {
   partPath_.clear();
   if (!failed_) RemoveStaleParts();
   return !failed_;
+}
+
+void ReplacingFile::TakePermissions(bool replace) {
+  mode_t bits = static_cast<mode_t>(permissions_);
+  if (permissions_ < 0) {
+    // A link counts as what it leads to: the file the player sees there.
+    struct stat old {};
+    if (!replace || ::stat(path_.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    bits = old.st_mode & 0777;
+  }
+  // A file system that keeps no permissions (FAT) may refuse the change;
+  // the save is worth more than bits it cannot hold anyway.
+  (void)::fchmod(fd_, bits);
 }
 
 // The part files of a save that never came to its commit (the process

@@ -4,8 +4,11 @@
 // close went through. Any failure on the way, or an object given up before
 // Commit, removes the part file and leaves the old file as it was. A part
 // file that outlived its writer (a process killed in the middle of a save)
-// goes with the next good commit of the same path.
+// goes with the next good commit of the same path. The file keeps the
+// permission bits of the plain file it replaces: a private file stays private.
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,6 +52,9 @@ class ReplacingFile {
   bool CommitNew();
   // Removes the part file, keeping `path` as it was.
   void Abandon();
+  // The permission bits the open file takes, in place of those of the file
+  // it replaces (a copy that is to keep those of its original).
+  void SetPermissions(mode_t bits) { permissions_ = static_cast<int>(bits & 0777); }
   // Whether `name` (a bare file name) is one of the part names this writer
   // gives a file named `file` in the same folder.
   static bool IsPartName(const std::string& name, const std::string& file);
@@ -63,6 +69,9 @@ class ReplacingFile {
   bool Flush();
   // Commit's work; `replace`: whether a file at the path may be replaced.
   bool Finish(bool replace);
+  // Gives the part file the permission bits asked for, else those of the
+  // plain file it is to replace; a new file keeps those it was made with.
+  void TakePermissions(bool replace);
   void RemoveStaleParts() const;
   // Fails the file for good; the first reason given is the one kept.
   void Fail(const std::string& reason);
@@ -74,6 +83,7 @@ class ReplacingFile {
   std::string error_;
   std::vector<char> buffer_;
   bool failed_ = false;
+  int permissions_ = -1;  // none asked for
 };
 
 }  // namespace platform

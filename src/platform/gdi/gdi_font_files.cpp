@@ -105,8 +105,12 @@ int AddFontResourceA(LPCSTR path) {
   for (FontFile& file : registry.files) {
     if (file.path == absolute) return ++file.references, 1;
   }
+  // FreeType reads from memory: by path it would open whatever stands there.
+  const std::shared_ptr<const platform::gdi::FontBytes> bytes = platform::gdi::FontBytes::Share(absolute);
   FT_Face face = nullptr;
-  if (!registry.library || FT_New_Face(registry.library.get(), absolute.c_str(), 0, &face) != 0) return 0;
+  if (!registry.library || !bytes ||
+      FT_New_Memory_Face(registry.library.get(), bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
+    return 0;
   FontFile file;
   file.path = absolute;
   file.family = face->family_name ? face->family_name : "";

@@ -1,6 +1,9 @@
 #include "platform/video/avi_stream.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -10,6 +13,22 @@ namespace platform::vfw {
 namespace {
 // Keeps a frame's DIB, and everything sized from it, well inside memory.
 constexpr int kMaxSide = 4096;
+// What FFmpeg reads of the file at a time.
+constexpr int kReadSize = 64 * 1024;
+
+int ReadForFfmpeg(void* file, uint8_t* data, int size) {
+  auto* reading = static_cast<ReadingFile*>(file);
+  const size_t got = reading->Read(data, static_cast<size_t>(size));
+  if (got > 0) return static_cast<int>(got);
+  return reading->Error().empty() ? AVERROR_EOF : AVERROR(EIO);
+}
+
+int64_t SeekForFfmpeg(void* file, int64_t offset, int whence) {
+  auto* reading = static_cast<ReadingFile*>(file);
+  if (whence & AVSEEK_SIZE) return static_cast<int64_t>(reading->Size());
+  const off_t at = ::lseek(reading->Descriptor(), static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
+}
 }  // namespace
 
 HRESULT AviStream::Open(const std::string& path, LONG number, AviStream** out) {
@@ -18,8 +37,9 @@ HRESULT AviStream::Open(const std::string& path, LONG number, AviStream** out) {
   HRESULT result = AVIERR_FILEOPEN;
   if (!Ffmpeg()) {
     result = AVIERR_ERROR;
-  } else if (Ffmpeg()->avformat_open_input(&stream->format_, path.c_str(), Ffmpeg()->av_find_input_format("avi"),
-                                          nullptr) == 0) {
+  } else if (stream->OpenFile(path) &&
+             Ffmpeg()->avformat_open_input(&stream->format_, path.c_str(), Ffmpeg()->av_find_input_format("avi"),
+                                           nullptr) == 0) {
     result = stream->Describe(number);
   }
   if (FAILED(result)) {
@@ -30,8 +50,28 @@ HRESULT AviStream::Open(const std::string& path, LONG number, AviStream** out) {
   return AVIERR_OK;
 }
 
+// FFmpeg reads through the file opened here: by path it would open whatever
+// stands at the name, and a FIFO there would hold it.
+bool AviStream::OpenFile(const std::string& path) {
+  if (!file_.Open(path)) return false;
+  auto* buffer = static_cast<unsigned char*>(Ffmpeg()->av_malloc(kReadSize));
+  if (buffer) io_ = Ffmpeg()->avio_alloc_context(buffer, kReadSize, 0, &file_, ReadForFfmpeg, nullptr, SeekForFfmpeg);
+  if (!io_) {
+    Ffmpeg()->av_free(buffer);
+    return false;
+  }
+  format_ = Ffmpeg()->avformat_alloc_context();
+  if (format_) format_->pb = io_;
+  return format_ != nullptr;
+}
+
 AviStream::~AviStream() {
+  // A failed open has freed the format already; the reading context is ours.
   if (format_) Ffmpeg()->avformat_close_input(&format_);
+  if (io_) {
+    Ffmpeg()->av_free(io_->buffer);
+    Ffmpeg()->avio_context_free(&io_);
+  }
 }
 
 ULONG AviStream::Release() {

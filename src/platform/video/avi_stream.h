@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files/reading_file.h"
 #include "platform/video/vfw.h"
 
 struct AVFormatContext;
+struct AVIOContext;
 struct AVStream;
 struct AVPacket;
 
@@ -40,9 +42,12 @@ class AviStream {
  private:
   AviStream() = default;
   ~AviStream();
+  bool OpenFile(const std::string& path);
   HRESULT Describe(LONG number);
   bool IndexHoldsEveryFrame(int64_t frames) const;
 
+  ReadingFile file_;
+  AVIOContext* io_ = nullptr;  // FFmpeg's reads of file_
   AVFormatContext* format_ = nullptr;
   AVStream* stream_ = nullptr;
   int64_t start_ = 0;  // timestamp of the first frame

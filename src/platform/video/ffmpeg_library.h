@@ -17,7 +17,8 @@ namespace platform::vfw {
 
 // Every FFmpeg function the video layer calls.
 #define VANTOR_FFMPEG_CALLS(X)                                                                                \
-  X(av_find_input_format) X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) X(av_log_set_level)            \
+  X(av_find_input_format) X(av_free) X(av_malloc) X(avformat_alloc_context) X(avio_alloc_context)            \
+  X(avio_context_free) X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) X(av_log_set_level)            \
   X(av_packet_alloc) X(av_packet_free) X(av_packet_unref) X(av_read_frame) X(av_rescale_rnd)                  \
   X(av_seek_frame) X(avcodec_alloc_context3) X(avcodec_descriptor_get) X(avcodec_find_decoder)                \
   X(avcodec_flush_buffers) X(avcodec_free_context) X(avcodec_open2) X(avcodec_parameters_to_context)          \

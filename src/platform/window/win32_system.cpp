@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/reading_file.h"
 #include "platform/platform_report.h"
 #include "platform/window/cursor_file.h"
 #include "platform/window/sdl_events.h"
@@ -27,14 +28,14 @@ bool RealDisplay() {
   return driver && !platform::IsHeadlessVideoDriver(driver);
 }
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
+// The plain file at `path` into `bytes`: empty, or why not.
+std::string ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
+  platform::ReadingFile file;
+  if (!file.Open(path)) return file.Error();
   unsigned char chunk[4096];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
-  std::fclose(f);
-  return true;
+  while ((n = file.Read(chunk, sizeof chunk)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
+  return file.Error();
 }
 
 HCURSOR g_currentCursor = nullptr;
@@ -87,8 +88,9 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
 HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
   if (type != IMAGE_CURSOR || !(flags & LR_LOADFROMFILE) || !name || !platform::EnsureSdlVideo()) return nullptr;
   std::vector<unsigned char> file;
-  if (!ReadWholeFile(name, &file)) {
-    platform::detail::SetLastErrorText(ERROR_FILE_NOT_FOUND, std::strerror(errno));
+  const std::string unread = ReadWholeFile(name, &file);
+  if (!unread.empty()) {
+    platform::detail::SetLastErrorText(ERROR_FILE_NOT_FOUND, unread);
     return nullptr;
   }
   int hotX = 0, hotY = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/files/reading_file.h"
+
 namespace swf {
 namespace {
 FILE* stdio_file(void* handle) { return static_cast<FILE*>(handle); }
@@ -24,8 +26,9 @@ bool stdio_at_end(void* handle) { return std::feof(stdio_file(handle)) != 0; }
 int stdio_close(void* handle) { return std::fclose(stdio_file(handle)) == 0 ? 0 : file_object::kCloseError; }
 }  // namespace
 
-file_object* file_object::open(const char* path, const char* mode) {
-  FILE* file = std::fopen(path, mode);
+file_object* file_object::open(const char* path) {
+  platform::ReadingFile reading;
+  FILE* file = reading.Open(path ? path : "") ? reading.ReleaseStream() : nullptr;
   if (!file) {
     file_object* failed = new file_object;
     failed->error_ = true;

@@ -19,9 +19,10 @@ class file_object {
   static constexpr int kSeekError = 4;
   static constexpr int kCloseError = 5;
 
-  // Opens with fopen and the mode; on failure every operation is null and
-  // error() is true.
-  static file_object* open(const char* path, const char* mode);
+  // Opens the plain file at `path` for binary reading (a FIFO or a device
+  // standing there would hold the player); on failure every operation is
+  // null and error() is true.
+  static file_object* open(const char* path);
   static file_object* from_callbacks(void* handle, read_function read, write_function write, seek_function seek,
                                      seek_to_end_function seek_to_end, tell_function tell, at_end_function at_end,
                                      close_function close);

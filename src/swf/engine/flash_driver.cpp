@@ -42,7 +42,7 @@ void FlashDriver::Init() {
 
 swf::file_object* FlashDriver::OpenFile(const char* path) {
   // Movies are read straight from the disk, never from the archive.
-  return swf::file_object::open(vfs::ResolveLoosePath(path ? path : "").c_str(), "rb");
+  return swf::file_object::open(vfs::ResolveLoosePath(path ? path : "").c_str());
 }
 
 void FlashDriver::LogOutput(bool error, const char* text, const void* place) {

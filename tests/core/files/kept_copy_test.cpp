@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,25 @@ TEST(KeptCopyTest, TheCopyIsWholeOrAbsent) {
                 std::string::npos)
           << log.Text();
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The copy of a private file is as private as the file: made afresh, it
+// takes its original's permission bits, not the usual ones.
+TEST(KeptCopyTest, TheCopyOfAPrivateFileIsPrivate) {
+  namespace fs = std::filesystem;
+  ScratchDir dir;
+  const std::string path = dir.Write("vantor.rms", "profiles");
+  for (const fs::perms bits : {fs::perms(0600), fs::perms(0640)}) {
+    fs::permissions(path, bits);
+    const std::string kept = vfs::KeepUnreadableCopy(path);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(ReadFile(kept), "profiles");
+    EXPECT_EQ(static_cast<unsigned>(fs::status(kept).permissions()), static_cast<unsigned>(bits));
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include "core/files/loose_path.h"
 #include "core/files/vfs_test_support.h"
+#include "core/text/strman.h"
+#include "fifo_watch.h"
 
 namespace {
 using namespace vfs_test;
@@ -104,6 +106,40 @@ TEST(VfsTest, RefusesWhatIsNotARegularFileReadWhole) {
   ASSERT_EQ(log.At(MSG_ERROR).size(), 1u);
   EXPECT_NE(log.At(MSG_ERROR)[0].find("Unable to read file " + std::string(shortFile) + " whole"),
             std::string::npos);
+}
+
+// A FIFO at a name the data gives (a script, the archive, a language file)
+// is never waited at: each reader refuses it at once with one error line
+// saying what stands there, and none claims that nothing was found.
+TEST(VfsTest, AFifoAtADataNameIsRefusedAtOnce) {
+  const struct {
+    const char* reader;
+    void (*read)(const std::string& path);
+  } readers[] = {
+      {"loose file", [](const std::string& path) {
+         vfs::FileData file;
+         EXPECT_FALSE(vfs::VFS().LoadFile(path, file));
+         EXPECT_EQ(file.data, nullptr);
+       }},
+      {"archive", [](const std::string& path) { vfs::VFS().AddArchive(path); }},
+      {"language file", [](const std::string& path) { lang::StrMan().LoadLangBin(path); }},
+  };
+  for (const auto& reader : readers) {
+    SCOPED_TRACE(reader.reader);
+    ScratchDir dir;
+    const std::string path = dir.Path() + "/scripts/console.lua";
+    dir.Write("scripts/other.lua", Text("x"));
+    FifoWatch fifo(path);
+    ASSERT_TRUE(fifo.Made());
+    LogCapture log;
+    reader.read(path);
+    EXPECT_FALSE(fifo.ReaderWaited());
+    EXPECT_EQ(log.Text().find("Couldn't find"), std::string::npos) << log.Text();
+    ASSERT_EQ(log.At(MSG_ERROR).size(), 1u) << log.Text();
+    EXPECT_NE(log.At(MSG_ERROR)[0].find("cannot read " + path + ": a FIFO stands there, not a plain file"),
+              std::string::npos)
+        << log.Text();
+  }
 }
 
 TEST(VfsTest, MountedArchivesComeFirstInMountingOrder) {

@@ -12,6 +12,7 @@
 
 #include "core/script/script_helper.h"
 #include "core/script/lua_test_support.h"
+#include "fifo_watch.h"
 #include "full_disk.h"
 
 namespace {
@@ -324,6 +325,36 @@ TEST(ConfigFileTest, UnreadableSettingsWhoseCopyCannotBeMadeAreNeverSavedOver) {
     }
     EXPECT_EQ(ReadFile(path + ".bad"), broken);
     EXPECT_EQ(RunStockLua(path, "print(Config.Width)"), "800\n");
+  }
+}
+
+// What stands at the settings' name and is no plain file (a FIFO nobody
+// writes to, a link to a device that reads without end) is never read, nor
+// waited at: the session runs on the defaults, one line says what stands
+// there, one that it is held, and it stays as it was, never saved over.
+TEST(ConfigFileTest, WhatIsNoPlainFileAtTheSettingsNameIsHeldUnread) {
+  for (const auto kind : {NoPlainFileAt::Kind::kFifo, NoPlainFileAt::Kind::kDevice}) {
+    ScratchDir dir;
+    const std::string path = dir.Path("vantor.lua");
+    const NoPlainFileAt there(kind, path);
+    SCOPED_TRACE(there.What());
+    ASSERT_TRUE(there.Made());
+    LogCapture log;
+    {
+      config::ConfigFile config;
+      EXPECT_TRUE(config.Load(path));
+      EXPECT_EQ(config.GetInt("Width", 800), 800);
+      EXPECT_FALSE(config.Save());
+    }
+    EXPECT_FALSE(there.ReaderWaited());
+    ASSERT_EQ(LogCapture::At(MSG_ERROR).size(), 1u) << log.Text();
+    EXPECT_NE(LogCapture::At(MSG_ERROR)[0].find("cannot read " + path + ": " + there.What() + " stands there"),
+              std::string::npos)
+        << log.Text();
+    ASSERT_EQ(LogCapture::At(MSG_WARNING).size(), 1u) << log.Text();
+    EXPECT_TRUE(log.Has("The unreadable file " + path + " is left as it is")) << log.Text();
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), there.Type());
+    EXPECT_EQ(FilesIn(dir.Path("")), std::vector<std::string>{"vantor.lua"});
   }
 }
 

@@ -1,8 +1,9 @@
 // A file given a name nothing holds yet (CommitNew), on the file systems the
-// game may meet.
+// game may meet; the permissions a replacing file keeps.
 #include "platform/files/replacing_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,54 @@ TEST(ReplacingFileTest, ANewFileTakesOnlyAFreeNameOnEveryFileSystem) {
       EXPECT_EQ(ReadFile(path), held == Held::kLinkToNothing ? "" : "earlier copy");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A save keeps who may read the file: the part file, made afresh, takes the
+// permission bits of the plain file it replaces (of the file a link there
+// leads to), so a player's private settings stay private. A file new to its
+// name gets the usual bits, or those asked for (a copy keeping its
+// original's).
+TEST(ReplacingFileTest, TheFileKeepsThePermissionsOfTheFileItReplaces) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    int old;  // the replaced file's bits; -1: no file there
+    bool throughLink;
+    int asked;  // -1: none asked for
+    bool isNew;
+    fs::perms expected;  // the new file's
+  } cases[] = {
+      {"private file", 0600, false, -1, false, fs::perms(0600)},
+      {"file the group may read", 0640, false, -1, false, fs::perms(0640)},
+      {"link to a private file", 0600, true, -1, false, fs::perms(0600)},
+      {"no file yet", -1, false, -1, false, fs::perms(0644)},
+      {"new copy of a private file", -1, false, 0600, true, fs::perms(0600)},
+  };
+  const mode_t umaskBefore = umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string path = (folder.Path() / "vantor.rms").string();
+    const std::string target = c.throughLink ? (folder.Path() / "elsewhere").string() : path;
+    if (c.old >= 0) {
+      std::ofstream(target, std::ios::binary) << "old";
+      fs::permissions(target, fs::perms(c.old));
+    }
+    if (c.throughLink) fs::create_symlink(target, path);
+    platform::ReplacingFile file;
+    ASSERT_TRUE(file.Open(path));
+    if (c.asked >= 0) file.SetPermissions(static_cast<mode_t>(c.asked));
+    file.Write("new", 3);
+    ASSERT_TRUE(c.isNew ? file.CommitNew() : file.Commit()) << file.Error();
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_EQ(static_cast<unsigned>(fs::status(path).permissions()), static_cast<unsigned>(c.expected));
+  }
+  umask(umaskBefore);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fifo_watch.h"
 #include "platform/window/win32_testing.h"
 #include "swf/base/file_object.h"
 #include "swf/base/random_generator.h"
@@ -66,7 +67,7 @@ TEST(PlayerFile, ReadsSeeksAndClosesAFile) {
   std::fputs("\x01\x02\x03\x04xyz", out);
   std::fclose(out);
 
-  swf::file_object* file = swf::file_object::open(path.c_str(), "rb");
+  swf::file_object* file = swf::file_object::open(path.c_str());
   ASSERT_FALSE(file->error());
   char head[2];
   EXPECT_EQ(file->read(head, 2), 2);
@@ -85,13 +86,23 @@ TEST(PlayerFile, ReadsSeeksAndClosesAFile) {
   delete file;
 }
 
-TEST(PlayerFile, AMissingFileHasItsErrorSetAndDoesNothing) {
-  swf::file_object* file = swf::file_object::open("/nonexistent/folder/movie.swf", "rb");
-  EXPECT_TRUE(file->error());
-  char byte;
-  EXPECT_EQ(file->read(&byte, 1), 0);
-  EXPECT_EQ(file->close(), 0);
-  delete file;
+// A missing file, or a FIFO at the name (never waited at), opens as a file
+// whose error is set and that does nothing.
+TEST(PlayerFile, AFileThatCannotBeReadHasItsErrorSetAndDoesNothing) {
+  TempFolder folder;
+  const std::string fifoPath = (folder.Path() / "movie.swf").string();
+  FifoWatch fifo(fifoPath);
+  ASSERT_TRUE(fifo.Made());
+  for (const std::string& path : {std::string("/nonexistent/folder/movie.swf"), fifoPath}) {
+    SCOPED_TRACE(path);
+    swf::file_object* file = swf::file_object::open(path.c_str());
+    EXPECT_TRUE(file->error());
+    char byte;
+    EXPECT_EQ(file->read(&byte, 1), 0);
+    EXPECT_EQ(file->close(), 0);
+    delete file;
+  }
+  EXPECT_FALSE(fifo.ReaderWaited());
 }
 
 TEST(PlayerLog, PassesTextsCutTo499Bytes) {

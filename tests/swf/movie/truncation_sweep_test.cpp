@@ -32,7 +32,7 @@ swf::file_object* OpenMovie(const char* path) {
     return g_open_files.back()->release();
   }
   if (fs::path(path).extension() == ".gsc") return nullptr;
-  return swf::file_object::open(FixturePath(path).c_str(), "rb");
+  return swf::file_object::open(FixturePath(path).c_str());
 }
 
 std::vector<std::string> FixtureMovies() {

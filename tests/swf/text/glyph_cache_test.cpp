@@ -27,7 +27,7 @@ constexpr int kSide = 256;
 // The movie as read, without the glyph textures a load would build.
 swf::counted_ptr<swf::movie_def_impl> ReadMovie(const std::string& name) {
   swf::register_standard_tag_loaders();
-  std::unique_ptr<swf::file_object> file(swf::file_object::open(FixturePath(name).c_str(), "rb"));
+  std::unique_ptr<swf::file_object> file(swf::file_object::open(FixturePath(name).c_str()));
   swf::counted_ptr<swf::movie_def_impl> movie(new swf::movie_def_impl(false, false));
   movie->read(file.get());
   return movie;
