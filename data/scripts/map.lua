@@ -4,7 +4,13 @@
 -- The title's Play: the map; a new player first names the profile that
 -- keeps the progress (and gets the hints).
 function OpenMap()
-	if GetRMS():GetProfileC() == 0 and AskProfile() then return end
+	-- The name in the title's box counts, entered or not: the first start
+	-- asks for the name with it filled in.
+	if GetRMS():GetProfileC() == 0 then
+		if AskProfile(TitleName()) then return end
+	else
+		TitleNameEntered()
+	end
 	GoState("map", 0.3)
 end
 

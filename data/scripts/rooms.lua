@@ -207,22 +207,30 @@ function AnswerYesNo(yes)
 	end
 end
 
--- The first start: the name the progress is kept under. The name box has
+-- The first start: the name the progress is kept under, given already as
+-- the profile would keep it (a name typed on the title). The name box has
 -- the keyboard from the start: it is the focus and takes what is typed
 -- (SetFocus alone would leave no box to type into).
-function AskProfile()
+function AskProfile(name)
 	local panel = Panel("profile", "ui/profile.ui")
 	if not panel then return false end
 	ShowInFront(panel)
 	local box = panel:GetWidgetByName("name")
-	if box then GetUIMan():SetEditWidget(box) end
+	if box then
+		box:SetText(ProfileName(name))
+		GetUIMan():SetEditWidget(box)
+	end
 	return true
 end
 
--- A name as a profile keeps it: without the spaces around it, at most 24
--- characters.
+local function Trimmed(text)
+	return (text:gsub("^%s+", ""):gsub("%s+$", ""))
+end
+
+-- A name as a profile keeps it (cut between characters, on one line),
+-- without the spaces around it.
 function ProfileName(text)
-	return ((text or ""):gsub("^%s+", ""):gsub("%s+$", "")):sub(1, 24)
+	return Trimmed(ProfileText(Trimmed(text or "")))
 end
 
 -- The profile of that name becomes the current one; a name not kept yet

@@ -36,11 +36,16 @@ function ShowTitleName()
 	if box then box:SetText(GetRMS():GetName()) end
 end
 
+-- The name typed there, as a profile keeps it.
+function TitleName()
+	local box = TitleNameBox()
+	return ProfileName(box and box:GetText())
+end
+
 -- A name entered there: that player's profile, or a new one, becomes the
 -- current one. An empty name changes nothing.
 function TitleNameEntered()
-	local box = TitleNameBox()
-	local name = ProfileName(box and box:GetText())
+	local name = TitleName()
 	if name ~= "" and not UseProfile(name) then LOG("title: no room for another profile") end
 	ShowTitleName()
 end

@@ -98,6 +98,9 @@ void GameRMS::BringIntoRange(RMSBlock& read, const uint8_t* bytes) const {
   }
   const int cutTexts = RMSBlock::CountUnterminatedTexts(bytes, read.profileCount);
   if (cutTexts > 0) fixes.push_back(std::to_string(cutTexts) + " unterminated texts");
+  const int mendedTexts = RMSBlock::CountMendedTexts(bytes, read.profileCount);
+  if (mendedTexts > 0)
+    fixes.push_back(std::to_string(mendedTexts) + " texts ending inside a character or holding control characters");
   if (fixes.empty()) return;
   std::string line = "RMS file " + fileName_ + " holds values out of range, brought into range:";
   for (size_t i = 0; i < fixes.size(); ++i) line += (i ? ", " : " ") + fixes[i];

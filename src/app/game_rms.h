@@ -99,7 +99,7 @@ class GameRMS {
   const std::string& GetFileName() const { return fileName_; }
   bool IsLoaded() const { return loaded_; }
 
-  // The class "GameRMS" and the global "GetRMS".
+  // The class "GameRMS" and the globals "GetRMS" and "ProfileText".
   static void RegisterLua(LuaPlus::LuaState* state);
 
  private:

@@ -40,5 +40,8 @@ void GameRMS::RegisterLua(LuaPlus::LuaState* state) {
           .def("GetLanguageFromID", script::IntsFromLua<&GameRMS::GetLanguageFromID>)
           .def("GetLocation", &GameRMS::GetLocation)
           .def("GetLocationFromID", script::IntsFromLua<&GameRMS::GetLocationFromID>),
-      luabind::def("GetRMS", &GetRMS)];
+      luabind::def("GetRMS", &GetRMS),
+      // A text as a profile keeps it, for the scripts to show and look up
+      // the name the store will hold.
+      luabind::def("ProfileText", &RMSProfile::HeldText)];
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/text/utf.h"
 #include "platform/codecs/little_endian.h"
 
 namespace {
@@ -89,7 +90,11 @@ void DecodeProfile(const uint8_t* in, RMSProfile& profile) {
 }  // namespace
 
 std::string RMSProfile::HeldText(const std::string& text) {
-  return text.substr(0, std::min(text.find('\0'), kMaxTextLength));
+  std::string held(lang::Utf8Prefix(std::string_view(text).substr(0, text.find('\0')), kMaxTextLength));
+  // A name is drawn on one line wherever it shows.
+  for (char& c : held)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return held;
 }
 
 bool RMSProfile::IsEmpty() const {
@@ -140,14 +145,31 @@ void RMSBlock::Decode(const uint8_t* in) {
   for (size_t i = 0; i < profiles.size(); ++i) DecodeProfile(in + kProfilesAt + kProfileSize * i, profiles[i]);
 }
 
-int RMSBlock::CountUnterminatedTexts(const uint8_t* in, int profiles) {
+namespace {
+// How many text fields of the first `profiles` profiles of an encoded block
+// meet the test.
+template <typename Test>
+int CountTexts(const uint8_t* in, int profiles, Test test) {
   int count = 0;
-  for (int i = 0; i < std::min(profiles, kMaxProfiles); ++i) {
+  for (int i = 0; i < std::min(profiles, RMSBlock::kMaxProfiles); ++i) {
     const uint8_t* profile = in + kProfilesAt + kProfileSize * static_cast<size_t>(i);
     for (size_t at : {kNameAt, kLanguageAt, kLocationAt})
-      if (!IsTerminated(profile + at)) ++count;
+      if (test(profile + at)) ++count;
   }
   return count;
+}
+}  // namespace
+
+int RMSBlock::CountUnterminatedTexts(const uint8_t* in, int profiles) {
+  return CountTexts(in, profiles, [](const uint8_t* text) { return !IsTerminated(text); });
+}
+
+int RMSBlock::CountMendedTexts(const uint8_t* in, int profiles) {
+  return CountTexts(in, profiles, [](const uint8_t* text) {
+    const std::string raw(reinterpret_cast<const char*>(text), strnlen(reinterpret_cast<const char*>(text),
+                                                                       RMSProfile::kMaxTextLength));
+    return RMSProfile::HeldText(raw) != raw;
+  });
 }
 
 int RMSBlock::CountHeldProfiles() const {

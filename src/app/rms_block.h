@@ -29,7 +29,8 @@ struct RMSProfile {
   std::array<int32_t, kTrophyCount> trophies{};
 
   // The text as a record's field keeps it and a load gives it back: up to
-  // its first zero byte, and at most kMaxTextLength bytes.
+  // its first zero byte, at most kMaxTextLength bytes ending between UTF-8
+  // characters, and each control character a space.
   static std::string HeldText(const std::string& text);
 
   // Nothing a player made: no text, no level opened or scored, no variable
@@ -59,6 +60,9 @@ struct RMSBlock {
   // How many text fields of the first `profiles` profiles of an encoded
   // block have no terminator (and so were cut by Decode).
   static int CountUnterminatedTexts(const uint8_t* in, int profiles);
+  // How many of them Decode gave back changed otherwise: a character split
+  // at their end, or a control character (RMSProfile::HeldText).
+  static int CountMendedTexts(const uint8_t* in, int profiles);
   // The slots up to the last one that is not empty.
   int CountHeldProfiles() const;
   // The slots the first `bytes` bytes of an encoded block reach into.

@@ -28,6 +28,7 @@ struct KeyState;
 }
 namespace well {
 class HandHold;
+class HandHoldStep;
 }
 class QORExplorer;
 class QORGameHelp;
@@ -366,8 +367,9 @@ class QORWell : public QORBoardView {
   void CheckFirstHints();
   // The HUD's part in matches: a pass's cleared blocks by colour (0 to 23) and its score.
   void AddHudMatchStats(const int32_t clearedByColor[kColorCount], int32_t score);
-  // The tutorial's current step refuses the click of the button (1 left, 2 right).
-  bool TutorialRefusesClick(const math::Vec2& point, int32_t button);
+  // The step of the tutorial that filters clicks; null without a tutorial
+  // or once its last step is over.
+  well::HandHoldStep* CurrentTutorialStep() const;
   // Tells the walker it leaves the board, then deletes it.
   void DestroyWalker(QORWalker* walker);
   // A new rival on the cell (his cell and target cell), not yet listed.

@@ -41,11 +41,15 @@ TEST_F(ProfileScriptTest, AddingAnnAndBobThenDeletingAnnLeavesBobCurrent) {
                                                   "Deleting profile 0, 1 profiles left  [MSG_COMMENT]\n"}));
 }
 
-// A name is the player's text: whatever it holds, its line stays one line.
+// A name is the player's text: whatever the store keeps of it, its line
+// stays one line. A line feed or another control character it does not keep:
+// a name is drawn on one line.
 TEST_F(ProfileScriptTest, ANameWithALineBreakStaysOnItsLogLine) {
-  ASSERT_TRUE(lua_.Run("rms:AddProfile('Ann\\n[MSG_ERROR] forged\\27', 'english', 'home')"));
+  EXPECT_EQ(lua_.Eval("rms:AddProfile('Ann\\n[MSG_ERROR] forged\\27', 'english', 'home')"), "false");
+  // U+2028, the line separator, which the game draws on the line.
+  ASSERT_TRUE(lua_.Run("rms:AddProfile('Ann\\226\\128\\168[MSG_ERROR] forged', 'english', 'home')"));
   EXPECT_EQ(Comments(),
-            (std::vector<std::string>{"Adding profile Ann\\n[MSG_ERROR] forged\\x1b [ english] to index 0  [MSG_COMMENT]\n"}));
+            (std::vector<std::string>{"Adding profile Ann\\u2028[MSG_ERROR] forged [ english] to index 0  [MSG_COMMENT]\n"}));
   for (const std::string& line : LogCapture::Lines())
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
 }
@@ -120,6 +124,33 @@ TEST_F(ProfileScriptTest, TextsARecordCannotKeepWholeAreRefusedOrCut) {
   GameRMS loaded(store_.GetFileName());
   EXPECT_EQ(loaded.GetName(), name24);
   EXPECT_EQ(loaded.GetLanguage(), "french");
+}
+
+// The scripts hold a typed name to what the store keeps with ProfileText:
+// 24 bytes ending between characters, each control character a space. Such
+// a name the store takes whole; the text before it, it refuses.
+TEST_F(ProfileScriptTest, AProfileTextEndsBetweenCharactersOnOneLine) {
+  const std::string e = "\xC3\xA9";  // e acute, two bytes
+  const struct {
+    std::string typed;
+    std::string kept;
+  } cases[] = {
+      {std::string(23, 'x') + e, std::string(23, 'x')},           // 25 bytes: the cut would split it
+      {std::string(22, 'x') + e + "yz", std::string(22, 'x') + e},  // 24 bytes end between characters
+      {"Ren" + e + "e\xE2\x82", "Ren" + e + "e"},                // split at its end already
+      {"Ann\nSmith\t\x7F", "Ann Smith  "},
+      {std::string("ab\0cd", 5), "ab"},
+  };
+  int profiles = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    luabind::globals(lua_.State()->GetCState())["typed"] = c.typed;
+    EXPECT_EQ(lua_.Eval("ProfileText(typed)"), c.kept);
+    EXPECT_EQ(lua_.Eval("rms:AddProfile(typed, 'english', '')"), "false");
+    EXPECT_EQ(lua_.Eval("rms:AddProfile(ProfileText(typed), 'english', '')"), "true");
+    EXPECT_EQ(store_.GetName(), c.kept);
+    EXPECT_EQ(store_.GetProfileC(), ++profiles);
+  }
 }
 
 TEST_F(ProfileScriptTest, ProfileIdsAreCheckedAndTruncated) {

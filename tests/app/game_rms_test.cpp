@@ -247,6 +247,40 @@ TEST_F(RecordFileTest, UnterminatedTextsEndAtTheirLastByte) {
   for (size_t field : {30u + 24u, 30u + 49u, 30u + 74u}) EXPECT_EQ(saved[field], '\0') << field;
 }
 
+// A name a store holds cut inside a character (by an earlier cut) or
+// holding a line feed loads as the store keeps a name: ending between
+// characters and on one line, with one warning; saved back, it loads as it is.
+TEST_F(RecordFileTest, ATextSplitAtItsEndOrHoldingControlCharactersIsMendedOnLoad) {
+  {
+    GameRMS store(StorePath());
+    store.AddProfile("Ann", "english", "home");
+    store.AddProfile("Bob", "english", "home");
+  }
+  std::string bytes = ReadFile(StorePath());
+  ASSERT_EQ(bytes.size(), 40780u);
+  const std::string split = "S\xC3\xB8ren \xC3\x91\xC3\xBA\xC3\xB1" "ez \xC3\x93lafsd\xC3";  // 24 bytes
+  ASSERT_EQ(split.size(), 24u);
+  bytes.replace(30, split.size(), split);
+  bytes.replace(30 + 4075, 9, "Ann\nSmith", 9);
+  bytes.replace(30 + 4075 + 25, 8, "eng\tlish", 8);
+  std::ofstream(StorePath(), std::ios::binary | std::ios::trunc) << bytes;
+  {
+    GameRMS store(StorePath());
+    ASSERT_EQ(log_.At(MSG_WARNING).size(), 1u) << log_.Text();
+    EXPECT_NE(log_.At(MSG_WARNING)[0].find("3 texts ending inside a character or holding control characters"),
+              std::string::npos)
+        << log_.Text();
+    EXPECT_EQ(store.GetNameFromID(0), split.substr(0, 23));
+    EXPECT_EQ(store.GetNameFromID(1), "Ann Smith");
+    EXPECT_EQ(store.GetLanguageFromID(1), "eng lish");
+  }
+  log_.Lines().clear();
+  GameRMS store(StorePath());
+  EXPECT_TRUE(log_.At(MSG_WARNING).empty()) << log_.Text();
+  EXPECT_EQ(store.GetNameFromID(0), split.substr(0, 23));
+  EXPECT_EQ(store.GetNameFromID(1), "Ann Smith");
+}
+
 // An unreadable store whose copy the disk cannot take is never saved over,
 // though the reset store would fit: not at the load, nor when asked, nor at
 // the end. The session runs on a reset store and says so once; the file stays

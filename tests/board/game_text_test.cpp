@@ -136,7 +136,7 @@ TEST_F(GameTextTest, EveryRewrittenHintSaysWhatTheGameDoesAndNoneItsOldWords) {
       {kHintFirstSpider, {"spins webs where it walks", "catch the explorer in one until a match tears it"}, {}},
       {kHintFirstLocust, {"Where they land", "gold turns to cracked sand"}, {}},
       {kHintFirstScarab, {"Where it lands, the floor turns to gold"}, {}},
-      {kHintFirstScorpion, {"Its sting sends the explorer back to the entrance"}, {}},
+      {kHintFirstScorpion, {"Its sting sends the explorer back to the entrance", "keep him away from it"}, {}},
       {kHintFirstCobra, {"strikes the explorer who comes near its nest", "sends him back to the entrance"}, {}},
       // The explorer heads for a treasure once he is sent to it
       // (QORGoalMap), and stands there until sent again.
@@ -173,7 +173,8 @@ TEST_F(GameTextTest, EveryRewrittenHintSaysWhatTheGameDoesAndNoneItsOldWords) {
        {"Click one to use it"}},
       // The rival walked into: gold turns back to cracked sand (QORShady).
       {kHintShadyAttack, {"gold floor back to cracked sand"}, {"back to sand"}},
-      {kHintSpecial1, {"not under a rock"}, {}},
+      // Gild gilds the one tile under the stone clicked (QORPowerGild).
+      {kHintSpecial1, {"turns one floor tile under a stone to gold", "not under a rock"}, {}},
   };
   // No creature is to be kept away: each does what its own hint says.
   std::vector<const char*> never = {"Keep it away from the explorer", "Keep them away from the explorer"};

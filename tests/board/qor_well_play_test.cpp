@@ -12,6 +12,7 @@
 #include "board/help/qor_wait_step.h"
 #include "board/hud/qor_well_ui.h"
 #include "board/walkers/qor_walker.h"
+#include "core/frame_timer.h"
 #include "hud_test_support.h"
 #include "well/help/hand_hold.h"
 
@@ -84,6 +85,29 @@ TEST_F(PlayTest, AClickTheTutorialsStepRefusesReachesNothing) {
   EXPECT_EQ(board_->GetSelectedA(), board_->GetBlock(3, 3));
   board_->OnRightClick(CellCentre(3, 3));
   EXPECT_EQ(Target(), (well::Cell{3, 3}));
+}
+
+// A tutorial whose last step is over holds back no click: while a hint
+// shows (the metal floor's), a click closes it and ends there, as without a
+// tutorial, and the next click reaches the stone.
+TEST_F(PlayTest, AClickOnAHintAfterTheTutorialsLastStepOnlyClosesIt) {
+  board_->SetHandHold(new well::HandHold(board_.get()));
+  ASSERT_TRUE(board_->TriggerHint(kHintFirst3ClickTile, CellCentre(5, 5), CellCentre(6, 6)));
+  // The help alone, by the frame clock a hint closes by.
+  const auto wait = [&](float seconds) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f) {
+      GetFrameTimer().totalTime += 0.05f;
+      board_->GetHelp()->Tick(0.05f);
+    }
+  };
+  wait(1.2f);
+  ASSERT_TRUE(board_->GetHelp()->IsHintOpen());
+  board_->OnLeftClick(CellCentre(3, 3));
+  EXPECT_EQ(board_->GetSelectedA(), nullptr) << "the click that closed the hint picked up the stone";
+  wait(1.0f);
+  EXPECT_FALSE(board_->GetHelp()->IsHintOpen());
+  board_->OnLeftClick(CellCentre(3, 3));
+  EXPECT_EQ(board_->GetSelectedA(), board_->GetBlock(3, 3));
 }
 
 TEST_F(PlayTest, AnArmedPowerIsUsedByALeftClickAndPutAwayByARightClick) {

@@ -58,8 +58,9 @@ std::set<std::string> ShippedColours() {
 constexpr int32_t kStandardColours = 5;
 
 // The title's Editor: a new level plays with the shipped rooms' colours and
-// the standard ones only, ticked so on the colour panel, whose every name
-// fits its own box on one line and no two of whose boxes overlap.
+// the standard ones only, ticked so on the colour panel, where every colour
+// has its name, each name fits its own box on one line, no two boxes overlap
+// and all lie inside the panel and the screen.
 TEST_F(TourTest, TheEditorStartsWithTheShippedRoomsColoursUnderLegibleLabels) {
   LogCapture log;
   Lua("dofile('scripts/console.lua')");
@@ -86,9 +87,10 @@ TEST_F(TourTest, TheEditorStartsWithTheShippedRoomsColoursUnderLegibleLabels) {
       ASSERT_NE(widget, nullptr) << part << name;
       boxes.push_back({part + name, widget->GetPosition(), widget->GetPosition() + widget->GetSize()});
     }
-    // A name, where there is one, on one line inside its box's borders.
+    // Its name on one line inside its box's borders.
     ui::UIWidget* label = Widget("editor_3", ("pick_" + name).c_str());
-    if (!label) continue;
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_FALSE(label->GetText().empty()) << name;
     ++labels;
     boxes.push_back({"pick_" + name, label->GetPosition(), label->GetPosition() + label->GetSize()});
     Font* font = GetFontManager()->Find(label->GetFont());
@@ -99,7 +101,17 @@ TEST_F(TourTest, TheEditorStartsWithTheShippedRoomsColoursUnderLegibleLabels) {
     EXPECT_LE(inked.x, room.x) << name << ": " << label->GetText();
     EXPECT_LE(inked.y, label->GetSize().y) << name << ": " << label->GetText();
   }
-  EXPECT_GE(labels, 12);
+  EXPECT_EQ(labels, QORWell::kColorCount);
+  const ui::UIWidget* panel = GetUIMan()->GetPanel("editor_3");
+  ASSERT_NE(panel, nullptr);
+  const math::Vec2 panelMax = panel->GetPosition() + panel->GetSize();
+  EXPECT_LE(panelMax.x, 1.0f);
+  EXPECT_LE(panelMax.y, 1.0f);
+  for (const Box& box : boxes) {
+    EXPECT_TRUE(box.min.x >= panel->GetPosition().x && box.min.y >= panel->GetPosition().y &&
+                box.max.x <= panelMax.x && box.max.y <= panelMax.y)
+        << box.name << " lies outside its panel";
+  }
   for (size_t i = 0; i < boxes.size(); ++i) {
     for (size_t j = i + 1; j < boxes.size(); ++j) {
       const bool apart = boxes[i].max.x <= boxes[j].min.x || boxes[j].max.x <= boxes[i].min.x ||

@@ -136,6 +136,11 @@ class TourTest : public ::testing::Test {
   // A player's typing into the box: a click in it, its text erased, the
   // text's keys (shifted for capitals) and Enter, through the keyboard.
   void TypeAndEnter(ui::UIWidget* box, const std::string& text) {
+    ASSERT_NO_FATAL_FAILURE(Type(box, text));
+    Stroke(SDL_SCANCODE_RETURN);
+  }
+  // The same, without Enter.
+  void Type(ui::UIWidget* box, const std::string& text) {
     Click(box);
     ASSERT_EQ(GetUIMan()->GetEditTextBox(), &box->GetTextBlock());
     Stroke(SDL_SCANCODE_END);
@@ -153,7 +158,6 @@ class TourTest : public ::testing::Test {
       if (capital) HoldShift(false);
     }
     ASSERT_EQ(box->GetText(), text);
-    Stroke(SDL_SCANCODE_RETURN);
   }
   static void HoldShift(bool down) {
     platform::testing::FeedKey(SDL_SCANCODE_LSHIFT, down);

@@ -34,6 +34,56 @@ TEST_F(TourTest, TheWelcomeBoxTakesTheNameTypedAsItOpens) {
   EXPECT_EQ(Global("GetRMS():GetName()"), "tam");
 }
 
+// A name typed on the title counts when Play follows it without Enter: on a
+// first start the welcome box shows it as the profile keeps it, cut between
+// characters; later, Play takes that player's profile, or adds one.
+TEST_F(TourTest, PlayTakesTheNameTypedOnTheTitle) {
+  LogCapture log;
+  Lua("dofile('scripts/console.lua')");
+  Lua("while GetRMS():GetProfileC() > 0 do GetRMS():DeleteProfile(0) end");
+  Lua("JumpState('title')");
+  Settle();
+  Tick(0.1f);
+  ui::UIWidget* box = Widget("title", "name_box");
+  ASSERT_NE(box, nullptr);
+  // Pasted, as a name the keys cannot type: 24 bytes end inside its last "o".
+  const std::string pasted = "S\xC3\xB8ren \xC3\x91\xC3\xBA\xC3\xB1" "ez \xC3\x93lafsd\xC3\xB3ttir";
+  const std::string kept = pasted.substr(0, 23);
+  ASSERT_EQ(static_cast<unsigned char>(pasted[24]) & 0xC0, 0x80);
+  Click(box);
+  ASSERT_TRUE(input::GetInput().GetKeyboard()->SetClipboardText(lang::UTF8ToWide(pasted)));
+  HoldShift(true);
+  Stroke(SDL_SCANCODE_INSERT);
+  HoldShift(false);
+  ASSERT_EQ(box->GetText(), pasted);
+  Click(Widget("title", "play"));
+  ASSERT_TRUE(GetUIMan()->GetPanel("profile")->IsVisible());
+  ui::UIWidget* name = Widget("profile", "name");
+  EXPECT_EQ(name->GetText(), kept);
+  EXPECT_EQ(GetUIMan()->GetEditTextBox(), &name->GetTextBlock()) << "the keyboard goes on with the name";
+  Stroke(SDL_SCANCODE_RETURN);
+  Settle();
+  EXPECT_EQ(CurrentState(), "map");
+  EXPECT_EQ(Global("GetRMS():GetName()"), kept);
+
+  Lua("JumpState('title')");
+  Settle();
+  Tick(0.1f);
+  EXPECT_EQ(box->GetText(), kept);
+  for (const char* player : {"Bertil", "Ismay", "Bertil"}) {
+    ASSERT_NO_FATAL_FAILURE(Type(box, player));
+    Click(Widget("title", "play"));
+    Settle();
+    EXPECT_EQ(CurrentState(), "map") << player;
+    EXPECT_EQ(Global("GetRMS():GetName()"), player);
+    Lua("JumpState('title')");
+    Settle();
+    Tick(0.1f);
+  }
+  EXPECT_EQ(Global("GetRMS():GetProfileC()"), "3");
+  ExpectCleanLog("names typed on the title");
+}
+
 TEST_F(TourTest, ANewPlayerWinsTheFirstRoomLosesToTheRivalRacesPlaysThePuzzleSeesTheCreditsAndOpensTheEditor) {
   LogCapture log;
   ASSERT_NO_FATAL_FAILURE(OpenWelcomeBox());
@@ -231,6 +281,56 @@ TEST_F(TourTest, EachStepOfTheSecondRoomsTutorialEndsAsItsTextSays) {
   ExpectCleanLog("room 2's tutorial");
   Lua("QuitRoom()");
   Settle();
+}
+
+// In the first two rooms, after the tutorial, a press that closes a hint
+// which is no tutorial step ends there: it picks up no stone, and the next
+// press picks up the stone it lands on.
+TEST_F(TourTest, APressThatClosesAHintAfterTheTutorialPicksUpNoStone) {
+  LogCapture log;
+  const struct {
+    int index;
+    const char* level;
+  } rooms[] = {{0, "temple_1_level_1"}, {1, "temple_1_level_2"}};
+  for (const auto& room : rooms) {
+    SCOPED_TRACE(room.level);
+    ASSERT_NO_FATAL_FAILURE(StartAsNewPlayer("Odile"));
+    Lua("SetupLanguage('english')");
+    Lua("GetRMS():SetOpen(" + std::to_string(room.index) + ", 1)");
+    Lua("PlayRoom(" + std::to_string(room.index) + ")");
+    Settle();
+    ASSERT_EQ(CurrentState(), "game");
+    QORWell* board = game_->GetBoard();
+    ASSERT_EQ(board->GetLevelId(), room.level);
+    ASSERT_NE(board->GetHandHold(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PlayTheTutorial());
+    for (int frame = 0; frame < 400 && ShownHint().empty(); ++frame) Tick(0.05f);
+    const std::string hint = ShownHint();
+    ASSERT_NE(hint, "");
+    Tick(1.2f);
+    const well::Block* held = board->GetSelectedA();
+    well::Block* stone = nullptr;
+    for (int32_t x = 0; x < static_cast<int32_t>(board->GetWidth()) && !stone; ++x)
+      for (int32_t y = 0; y < static_cast<int32_t>(board->GetHeight()) && !stone; ++y) {
+        well::Block* block = board->GetBlock(x, y);
+        const math::Vec2 at = block ? block->GetScreenPosition() + block->GetDrawSize() * 0.5f : math::Vec2();
+        if (block && board->CanMoveBlock(block) && at.x > 0.05f && at.x < 0.5f && at.y > 0.1f && at.y < 0.7f &&
+            board->GetBlockAtPoint(at) == block)
+          stone = block;
+      }
+    ASSERT_NE(stone, nullptr);
+    const math::Vec2 onStone = stone->GetScreenPosition() + stone->GetDrawSize() * 0.5f;
+    ClickAt(onStone);
+    Tick(0.05f);
+    EXPECT_NE(ShownHint(), hint) << "closed by the press";
+    EXPECT_EQ(board->GetSelectedA(), held) << hint << ": the press that closed it picked up a stone";
+    EXPECT_EQ(board->GetSelectedB(), nullptr) << hint << ": the press that closed it picked up a stone";
+    for (int frame = 0; frame < 40 && !ShownHint().empty(); ++frame) Tick(0.05f);
+
+    Lua("QuitRoom()");
+    Settle();
+  }
+  ExpectCleanLog("a hint closed after the tutorial");
 }
 
 // Room 2 from its start, with the gold the first room paid, played through

@@ -129,8 +129,10 @@ void QORWell::OnMousePress(int32_t button, const math::Vec2& point, bool onInter
 void QORWell::OnLeftClick(const math::Vec2& point) {
   ForgetLostBlocks();
   if (hud_) hud_->EndPopup();
-  if (handHold_) {
-    if (TutorialRefusesClick(point, well::HandHoldStep::kLeftButton)) return;
+  // A tutorial step takes or holds back the click; without one (no tutorial,
+  // or one whose last step is over) a click on an open hint only closes it.
+  if (well::HandHoldStep* step = CurrentTutorialStep()) {
+    if (!step->AcceptClick(point, well::HandHoldStep::kLeftButton)) return;
   } else if (help_ && help_->IsHintOpen()) {
     help_->Dismiss();
     return;
@@ -187,7 +189,8 @@ void QORWell::OnMouseDrag(const math::Vec2& point) {
 
 void QORWell::OnRightClick(const math::Vec2& point) {
   ForgetLostBlocks();
-  if (handHold_ && TutorialRefusesClick(point, well::HandHoldStep::kRightButton)) return;
+  well::HandHoldStep* step = CurrentTutorialStep();
+  if (step && !step->AcceptClick(point, well::HandHoldStep::kRightButton)) return;
   if (hud_ && hud_->GetArmedPower()) {
     hud_->CancelPower(point);
     return;
@@ -244,9 +247,8 @@ void QORWell::DrawSwap() {
 
 // --- What the buttons reach before the blocks.
 
-bool QORWell::TutorialRefusesClick(const math::Vec2& point, int32_t button) {
-  well::HandHoldStep* step = handHold_ ? handHold_->GetCurrentStep() : nullptr;
-  return step && !step->AcceptClick(point, static_cast<uint32_t>(button));
+well::HandHoldStep* QORWell::CurrentTutorialStep() const {
+  return handHold_ ? handHold_->GetCurrentStep() : nullptr;
 }
 
 // --- Blocks the selection lets go of.

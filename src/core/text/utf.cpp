@@ -43,6 +43,14 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
   return cp;
 }
 
+// The bytes a sequence with this lead byte takes, valid or not.
+size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 1;
+}
+
 size_t Utf8Length(char32_t cp) {
   if (cp < 0x80) return 1;
   if (cp < 0x800) return 2;
@@ -111,6 +119,19 @@ std::string Utf16ToUtf8(std::u16string_view text, size_t maxBytes) {
     AppendUtf8(cp, out);
   }
   return out;
+}
+
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes) {
+  size_t kept = 0;
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    DecodeUtf8(text, i);
+    if (i > maxBytes) break;
+    // The text ends inside a character that announced more bytes.
+    if (i == text.size() && start + SequenceLength(static_cast<unsigned char>(text[start])) > text.size()) break;
+    kept = i;
+  }
+  return text.substr(0, kept);
 }
 
 std::u16string UTF8ToWide(const std::string& text) { return Utf8ToUtf16(UpToNul(text), kMaxWideUnits); }

@@ -18,6 +18,12 @@ constexpr size_t kMaxUtf8Bytes = 1023;
 std::u16string Utf8ToUtf16(std::string_view text, size_t maxUnits);
 std::string Utf16ToUtf8(std::u16string_view text, size_t maxBytes);
 
+// The longest start of the text, at most maxBytes long, that ends between
+// characters: no character is split, and one that ends the text split
+// already (a cut made without regard to characters) is left out. Malformed
+// bytes elsewhere are kept as they are.
+std::string_view Utf8Prefix(std::string_view text, size_t maxBytes);
+
 // The engine's conversions: the text up to its first NUL, within the limits
 // above.
 std::u16string UTF8ToWide(const std::string& text);

@@ -76,6 +76,34 @@ TEST(Utf, LongTextIsCutAtACharacterBoundary) {
   EXPECT_EQ(lang::WideToUTF8(pairs), std::string(1013, 'z'));
 }
 
+// A cut to a number of bytes ends between characters, and leaves out a
+// character that an earlier cut split at the text's end.
+TEST(Utf, APrefixEndsBetweenCharacters) {
+  const struct {
+    std::string text;
+    size_t maxBytes;
+    std::string prefix;
+  } cases[] = {
+      {"abc", 24, "abc"},
+      {"abcdef", 3, "abc"},
+      {"a\xC3\xA9", 3, "a\xC3\xA9"},                    // ends on the limit
+      {"a\xC3\xA9", 2, "a"},                            // the cut would split it
+      {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},
+      {"\xF0\x9F\x98\x80", 3, ""},
+      {"ab\xC3", 24, "ab"},                              // split already
+      {"ab\xE2\x82", 24, "ab"},
+      {"ab\xF0\x9F\x98", 24, "ab"},
+      {"ab\xE2\x82z", 24, "ab\xE2\x82z"},              // malformed inside: kept
+      {"ab\x80", 24, "ab\x80"},                          // a stray byte is no split
+      {"\xC0\xAF", 24, "\xC0\xAF"},
+      {"\xEF\xBF\xBD", 24, "\xEF\xBF\xBD"},              // U+FFFD itself
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " to " + std::to_string(c.maxBytes));
+    EXPECT_EQ(lang::Utf8Prefix(c.text, c.maxBytes), c.prefix);
+  }
+}
+
 TEST(Utf, CodecTakesAnyLimit) {
   const std::string text = "\xF0\x9F\x98\x80\xF0\x9F\x98\x80";
   EXPECT_EQ(lang::Utf8ToUtf16(text, 3), u"\U0001F600");
