@@ -35,6 +35,16 @@ void Play(game_test::HeadlessGame* app, int seconds) {
   }
 }
 
+// The started game at its title, on the test's clock; null when it did not start.
+game_test::HeadlessGame* AtTheTitle() {
+  game_test::HeadlessGame* app = game_test::StartedGame();
+  if (!app) return nullptr;
+  gameflow::GameFlowManager& flow = gameflow::GetGameFlowManager();
+  flow.SetState(flow.FindState("title"));
+  platform::testing::SetMilliseconds(timeGetTime());
+  return app;
+}
+
 // The test's clock, moved on by the milliseconds.
 void Wait(uint32_t milliseconds) { platform::testing::SetMilliseconds(timeGetTime() + milliseconds); }
 
@@ -42,11 +52,8 @@ void Wait(uint32_t milliseconds) { platform::testing::SetMilliseconds(timeGetTim
 // then, from the console, forty printed rows and a Lua error: each of them is
 // in the console and in the log file.
 TEST(SessionLogTest, AfterAMinuteAtTheTitleTheConsolesRowsAndErrorAreAllWritten) {
-  game_test::HeadlessGame* app = game_test::StartedGame();
+  game_test::HeadlessGame* app = AtTheTitle();
   ASSERT_NE(app, nullptr);
-  gameflow::GameFlowManager& flow = gameflow::GetGameFlowManager();
-  flow.SetState(flow.FindState("title"));
-  platform::testing::SetMilliseconds(timeGetTime());
   const size_t logBefore = ReadFile(app->LogFile()).size();
   Play(app, 60);
   const std::string title = ReadFile(app->LogFile()).substr(logBefore);
@@ -76,11 +83,8 @@ TEST(SessionLogTest, AfterAMinuteAtTheTitleTheConsolesRowsAndErrorAreAllWritten)
 // line said again. The same table, run again and again, writes 256 lines a
 // minute, and each minute's count is its own.
 TEST(SessionLogTest, AConsoleTableSpendsOnlyItsOwnBoundsMinuteByMinute) {
-  game_test::HeadlessGame* app = game_test::StartedGame();
+  game_test::HeadlessGame* app = AtTheTitle();
   ASSERT_NE(app, nullptr);
-  gameflow::GameFlowManager& flow = gameflow::GetGameFlowManager();
-  flow.SetState(flow.FindState("title"));
-  platform::testing::SetMilliseconds(timeGetTime());
   Play(app, 60);
   console::Console& console = *GetConsole();
   size_t seen = ReadFile(app->LogFile()).size();
@@ -121,11 +125,8 @@ TEST(SessionLogTest, AConsoleTableSpendsOnlyItsOwnBoundsMinuteByMinute) {
 // each named; a loop of 600 long lines, then an error, leaves the error
 // written and the log far below its ceiling.
 TEST(SessionLogTest, MissingPanelsAreNamedAndALoopOfLongLinesKeepsNoErrorOut) {
-  game_test::HeadlessGame* app = game_test::StartedGame();
+  game_test::HeadlessGame* app = AtTheTitle();
   ASSERT_NE(app, nullptr);
-  gameflow::GameFlowManager& flow = gameflow::GetGameFlowManager();
-  flow.SetState(flow.FindState("title"));
-  platform::testing::SetMilliseconds(timeGetTime());
   Play(app, 20);
   console::Console& console = *GetConsole();
   const size_t before = ReadFile(app->LogFile()).size();
