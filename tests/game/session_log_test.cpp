@@ -122,7 +122,7 @@ TEST(SessionLogTest, AConsoleTableSpendsOnlyItsOwnBoundsMinuteByMinute) {
 }
 
 // After a while at the title: twenty numbered panels that are missing are
-// each named; a loop of 600 long lines, then an error, leaves the error
+// each named, as each file that failed to load; a loop of 600 long lines, then an error, leaves the error
 // written and the log far below its ceiling.
 TEST(SessionLogTest, MissingPanelsAreNamedAndALoopOfLongLinesKeepsNoErrorOut) {
   game_test::HeadlessGame* app = AtTheTitle();
@@ -133,8 +133,10 @@ TEST(SessionLogTest, MissingPanelsAreNamedAndALoopOfLongLinesKeepsNoErrorOut) {
   console.Do("for room = 1, 20 do GetUIMan():AddPanel('ui/missing_room_' .. room .. '.ui') end");
   const std::string panels = ReadFile(app->LogFile()).substr(before);
   for (int room = 1; room <= 20; ++room) {
-    const std::string named = "> Unable to load UI panel ui/missing_room_" + std::to_string(room) + ".ui!  [MSG_ERROR]\n";
-    EXPECT_EQ(Count(panels, named), 1u) << named;
+    const std::string file = "ui/missing_room_" + std::to_string(room) + ".ui";
+    for (const std::string& named :
+         {"> Unable to load UI panel " + file + "!  [MSG_ERROR]\n", "\nUnable to load script file " + file + "  [MSG_SCRIPT]\n"})
+      EXPECT_EQ(Count(panels, named), 1u) << named;
   }
 
   const size_t beforeLoop = ReadFile(app->LogFile()).size();

@@ -268,6 +268,17 @@ void LogScriptLoaded(const std::string& path, const std::string& from) {
 
 namespace {
 
+// A script file's failure to load, at the script level: an error, bounded
+// as one and taken word for word, so that each file that fails is named.
+void LogLoadFailure(int sourceLine, const std::string& text) {
+  Log& log = GetLog();
+  if (log.BeginLine(MSG_SCRIPT, __FILE__, sourceLine)) {
+    log.MarkError();
+    log.WriteString(text);
+  }
+  log.EndLine();
+}
+
 // LoadScript; with `ownErrors` a failed run's message is logged here, cut to
 // a readable length, rather than passed to the state's "_ALERT", which the
 // script may have replaced.
@@ -278,14 +289,14 @@ bool RunScriptFile(LuaPlus::LuaState* state, const std::string& path, std::strin
   }
   vfs::FileData file;
   if (!vfs::GetVFS().LoadFile(path, file)) {
-    LOG_LINE(MSG_SCRIPT, "Unable to load script file " + path);
+    LogLoadFailure(__LINE__, "Unable to load script file " + path);
     return false;
   }
   std::string error;
   const std::string chunk = ChunkNameOf(path);
   if (state->DoBuffer(reinterpret_cast<const char*>(file.data), file.size, chunk.c_str(), ownErrors ? &error : nullptr)) {
-    if (ownErrors) LOG_LINE(MSG_SCRIPT, Readable(error));
-    LOG_LINE(MSG_SCRIPT, "Unable to parse script file " + path);
+    if (ownErrors) LogLoadFailure(__LINE__, Readable(error));
+    LogLoadFailure(__LINE__, "Unable to parse script file " + path);
     return false;
   }
   LogScriptLoaded(path, file.name);
