@@ -1,6 +1,7 @@
 // The log's lines, whatever their text holds: each input is a run of lines,
-// each a byte of level and marks, a count of pieces and the pieces (a length
-// of two bytes and the bytes), written through one log as the engine and the
+// each a byte of level and marks, a byte of the count of pieces (and, with
+// its high bit, a script's chunk to place the line in) and the pieces (a
+// length of two bytes and the bytes), written through one log as the engine and the
 // scripts write theirs, the log then closed. Every line the log lets out must
 // be one line for any reader: well-formed UTF-8 ending in its tag and line
 // break, with no other character that ends or forges a line.
@@ -64,9 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reader input{data, size};
     while (!input.Empty()) {
       const uint8_t marks = input.Byte();
-      const int pieces = input.Byte() % 8;
+      const uint8_t shape = input.Byte();
+      const int pieces = shape % 8;
       if (log.BeginLine(marks % 8, "fuzz.cpp", marks >> 5)) {
         if (marks & 0x08) log.MarkScriptLine();
+        if (shape & 0x80) log.PlaceInScript(std::string(1 + (shape >> 3) % 4, 'c'), marks >> 5);
         if (marks & 0x10) log.MarkError();
         for (int piece = 0; piece < pieces; ++piece) {
           const size_t low = input.Byte();
@@ -90,12 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 namespace {
 
-// Lines in the input's form: marks, then pieces.
+// Lines in the input's form: marks, the shape, then pieces.
 class Lines {
  public:
-  Lines& Add(uint8_t marks, const std::vector<std::string>& pieces) {
+  Lines& Add(uint8_t marks, const std::vector<std::string>& pieces, uint8_t chunk = 0) {
     bytes_.push_back(marks);
-    bytes_.push_back(static_cast<uint8_t>(pieces.size()));
+    bytes_.push_back(static_cast<uint8_t>(pieces.size() | chunk));
     for (const std::string& piece : pieces) {
       bytes_.push_back(static_cast<uint8_t>(piece.size()));
       bytes_.push_back(static_cast<uint8_t>(piece.size() >> 8));
@@ -120,6 +123,10 @@ void WriteSeeds(fuzz::Seeds& seeds) {
   Lines repeats;
   for (int i = 0; i < 40; ++i) repeats.Add(MSG_COMMENT, {"Unable to load clip" + std::to_string(i % 3) + ".avi"});
   seeds.Add("repeats.bin", repeats.Bytes());
+  Lines chunks;
+  for (int i = 0; i < 300; ++i)
+    chunks.Add(MSG_SCRIPT | 0x08 | (i % 2) << 5, {"row " + std::to_string(i % 280)}, 0x80 | (i % 3) << 3);
+  seeds.Add("chunks.bin", chunks.Bytes());
   const std::string wide(30000, 'w');
   const std::string accents = std::string(20000, 'a') + std::string(1000, '\xC3') + "\xA9";
   seeds.Add("long.bin", Lines().Add(MSG_LOAD, {wide, wide, accents, "\xE2\x80\xA9"}).Bytes());

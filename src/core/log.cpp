@@ -92,6 +92,8 @@ void Log::OpenFile(const std::string& path, bool append) {
   // A fresh log starts empty, but every line is appended at the file's end:
   // another process writing the same file never has its lines overwritten.
   file_ = platform::OpenAppendingFile(path, !append);
+  filePath_ = path;
+  fileFailed_ = false;
   if (file_) return;
   // Said once, where a player starting the game from a terminal sees it.
   const std::string why = "The log file " + path + " cannot be opened (" + std::strerror(errno) +
@@ -109,12 +111,21 @@ bool Log::BeginLine(uint32_t level, const char* sourceFile, int sourceLine, cons
   lineSourceFile_ = sourceFile;
   lineSourceLine_ = sourceLine;
   linePlace_ = place;
+  lineChunk_ = 0;
+  lineChunkLine_ = 0;
   lineIsScripts_ = false;
   lineIsError_ = false;
   line_.clear();
   lineCut_ = 0;
   lineEnd_[0] = lineEnd_[1] = '\0';
   return !stopped_;
+}
+
+void Log::PlaceInScript(std::string_view chunk, int chunkLine) {
+  lineIsScripts_ = true;
+  // Never 0, which stands for no chunk.
+  lineChunk_ = TextKey(chunk, true) | 1;
+  lineChunkLine_ = chunkLine;
 }
 
 void Log::Write(const char* text) { WriteBytes(text, std::strlen(text)); }
@@ -160,7 +171,9 @@ void Log::EndLine() {
   const size_t fromCut = std::min(drop, lineCut_);
   lineCut_ -= fromCut;
   line_.resize(line_.size() - (drop - fromCut));
-  if (!Hear(level, lineIsError_ || level <= MSG_ERROR) || !HasRoom()) return;
+  uint64_t* placeBytes = Hear(level, lineIsError_ || level <= MSG_ERROR);
+  if (!placeBytes || !HasRoom()) return;
+  const uint64_t before = letOut_ + used_;
   currentLevel_ = level;
   WritePrefix(level, lineSourceFile_, lineSourceLine_);
   AppendOneLine(line_);
@@ -170,6 +183,7 @@ void Log::EndLine() {
   }
   EndText(level);
   currentLevel_ = kNoLine;
+  *placeBytes += letOut_ + used_ - before;
 }
 
 void Log::EndText(uint32_t level) {
@@ -178,47 +192,65 @@ void Log::EndText(uint32_t level) {
   if (flushEachLine) Flush();
 }
 
-bool Log::Hear(uint32_t level, bool error) {
+uint64_t* Log::Hear(uint32_t level, bool error) {
   const uint32_t now = timeGetTime();
   if (placesOwing_ > 0 && Reached(now, nextDue_)) SettlePlaces(now, false);
-  auto [at, added] = places_.try_emplace(PlaceKey{linePlace_, lineSourceLine_});
-  Place& place = at->second;
-  if (added) {
-    place.sourceFile = lineSourceFile_;
-    place.sourceLine = lineSourceLine_;
-    place.windowStart = now;
-  } else if (Reached(now, place.windowStart + kPlaceWindowMs)) {
-    Settle(place, now);
-  }
+  Place& place = PlaceOfLine(now);
   const Bound bound = error ? kErrors : kOthers;
-  const bool placeMayWrite = place.written[bound] < kLinesPerPlace;
-  const uint64_t key = TextKey(line_, lineIsScripts_);
+  const bool placeMayWrite = place.written[bound] < kLinesPerPlace && place.bytes[bound] < kBytesPerPlace;
+  const uint64_t key = TextKey(line_, lineIsScripts_ || error);
   auto known = place.texts.find(key);
   if (known != place.texts.end()) {
     Text& text = known->second;
     if (++text.heard <= kRepeatsPerWindow && placeMayWrite) {
       ++place.written[bound];
-      return true;
+      return &place.bytes[bound];
     }
     if (text.counted.lines == 0) place.countedTexts.push_back(key);
     Count(place, text.counted, level);
-    return false;
+    return nullptr;
   }
+  // A text new to the place is kept in mind even past its bounds, so that
+  // when it is said again it is counted as itself.
+  Keep(place, key, now);
   if (!placeMayWrite) {
     Count(place, place.beyond[bound], level);
-    return false;
-  }
-  if (textsKept_ >= kTextsKept && Reached(now, nextForget_)) {
-    // At most once a second: windows last a minute.
-    nextForget_ = now + 1000;
-    ForgetPastWindows(now);
-  }
-  if (textsKept_ < kTextsKept) {
-    place.texts[key].heard = 1;
-    ++textsKept_;
+    return nullptr;
   }
   ++place.written[bound];
-  return true;
+  return &place.bytes[bound];
+}
+
+Log::Place& Log::PlaceOfLine(uint32_t now) {
+  PlaceKey key{linePlace_, lineSourceLine_, 0};
+  if (lineChunk_ != 0) key = PlaceKey{linePlace_, lineChunkLine_, lineChunk_};
+  auto at = places_.find(key);
+  if (at == places_.end() && places_.size() >= kPlacesKept) {
+    ForgetPastWindows(now);
+    if (lineChunk_ != 0 && places_.size() >= kPlacesKept) {
+      key = PlaceKey{linePlace_, lineSourceLine_, 0};
+      at = places_.find(key);
+    }
+  }
+  if (at == places_.end()) {
+    at = places_.try_emplace(key).first;
+    Place& place = at->second;
+    place.sourceFile = lineSourceFile_;
+    place.sourceLine = lineSourceLine_;
+    place.windowStart = now;
+    return place;
+  }
+  Place& place = at->second;
+  if (Reached(now, place.windowStart + kPlaceWindowMs)) Settle(place, now);
+  return place;
+}
+
+void Log::Keep(Place& place, uint64_t key, uint32_t now) {
+  if (place.texts.size() >= kTextsPerPlace) return;
+  if (textsKept_ >= kTextsKept) ForgetPastWindows(now);
+  if (textsKept_ >= kTextsKept) return;
+  place.texts[key].heard = 1;
+  ++textsKept_;
 }
 
 void Log::Count(Place& place, Tally& tally, uint32_t level) {
@@ -246,11 +278,23 @@ void Log::SettlePlaces(uint32_t now, bool all) {
 }
 
 void Log::Settle(Place& place, uint32_t now) {
-  for (const uint64_t key : place.countedTexts) {
-    const Tally& counted = place.texts[key].counted;
-    WriteOwnLine(counted.level, place.sourceFile, place.sourceLine,
-                 "... and " + std::to_string(counted.lines) + " more like \"" + counted.firstWords + "\"");
+  Tally rest;  // the counted texts past those named one by one
+  size_t restTexts = 0;
+  for (size_t i = 0; i < place.countedTexts.size(); ++i) {
+    const Tally& counted = place.texts[place.countedTexts[i]].counted;
+    if (i < kCountsNamed) {
+      WriteOwnLine(counted.level, place.sourceFile, place.sourceLine,
+                   "... and " + std::to_string(counted.lines) + " more like \"" + counted.firstWords + "\"");
+      continue;
+    }
+    if (restTexts++ == 0) rest.firstWords = counted.firstWords;
+    rest.lines += counted.lines;
+    rest.level = std::min(rest.level, counted.level);
   }
+  if (restTexts > 0)
+    WriteOwnLine(rest.level, place.sourceFile, place.sourceLine,
+                 "... and " + std::to_string(rest.lines) + " more of " + std::to_string(restTexts) +
+                     " other texts said again, the first \"" + rest.firstWords + "\"");
   for (Tally& beyond : place.beyond) {
     if (beyond.lines == 0) continue;
     WriteOwnLine(beyond.level, place.sourceFile, place.sourceLine,
@@ -262,6 +306,7 @@ void Log::Settle(Place& place, uint32_t now) {
   place.texts.clear();
   place.countedTexts.clear();
   std::fill(std::begin(place.written), std::end(place.written), 0);
+  std::fill(std::begin(place.bytes), std::end(place.bytes), 0);
   place.windowStart = now;
   if (place.owing) {
     place.owing = false;
@@ -270,8 +315,17 @@ void Log::Settle(Place& place, uint32_t now) {
 }
 
 void Log::ForgetPastWindows(uint32_t now) {
-  for (auto& [key, place] : places_)
-    if (Reached(now, place.windowStart + kPlaceWindowMs)) Settle(place, now);
+  // Windows last a minute: a second's wait loses little.
+  if (!Reached(now, nextForget_)) return;
+  nextForget_ = now + 1000;
+  for (auto at = places_.begin(); at != places_.end();) {
+    if (Reached(now, at->second.windowStart + kPlaceWindowMs)) {
+      Settle(at->second, now);
+      at = places_.erase(at);
+    } else {
+      ++at;
+    }
+  }
 }
 
 bool Log::HasRoom() {
@@ -355,8 +409,7 @@ void Log::Emit(const char* text, size_t length) {
   uint32_t routing = RoutingOf(currentLevel_);
   if (routing & kToFile) {
     if (file_) {
-      std::fwrite(text, 1, length, file_);
-      if (flushEachLine) std::fflush(file_);
+      WriteToFile(text, length);
     }
   }
   if ((routing & kToTerminal) && terminal_) {
@@ -366,6 +419,20 @@ void Log::Emit(const char* text, size_t length) {
   }
   if ((routing & kToHook) && hook_) hook_(text);
   if (routing & kToDebugger) OutputDebugStringA(text);
+}
+
+void Log::WriteToFile(const char* text, size_t length) {
+  if (std::fwrite(text, 1, length, file_) == length && (!flushEachLine || std::fflush(file_) == 0)) return;
+  const int error = errno;
+  // The file takes what later writes it can (a disk may get room again).
+  std::clearerr(file_);
+  if (fileFailed_) return;
+  fileFailed_ = true;
+  // Said once, as a file that cannot be opened is: the log cannot say it.
+  const std::string why = "The log file " + filePath_ + " cannot be written (" + std::strerror(error) +
+                          "): lines of this session are missing from it";
+  std::fprintf(stderr, "%s\n", platform::OneLine(why).c_str());
+  std::fflush(stderr);
 }
 
 void Log::Flush() {

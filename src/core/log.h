@@ -8,19 +8,25 @@
 //   and the text is cut past kLineTextBytes;
 // - what a line says decides whether it is written. Its text is what it
 //   says with each run of digits taken as one number, whatever its value (a
-//   file name's counter or a position does not make a complaint new), but a
-//   script's own line (print, its errors), which is taken word for word. A
-//   text new to its place of the code is written the first time it comes,
-//   whatever the place wrote before; the same text from the same place is
-//   written again up to kRepeatsPerWindow times in a window of
-//   kPlaceWindowMs, and counted past that. A flood of different texts is
-//   bounded too: a place writes at most kLinesPerPlace lines in a window,
-//   its errors (MSG_FATAL, MSG_ERROR, and a script's errors) on a bound of
-//   their own, and counts the rest. Once the window is over (or the log
-//   closes), one line for each counted text says how many there were and
-//   names them by the first one's first words, at the level of the worst;
+//   file name's counter or a position does not make a complaint new), but an
+//   error's and a script's own line (print, its errors), which are taken word
+//   for word. A line is placed where the code writes it: its source file and
+//   line, or a script's chunk and line. A text new to its place is written
+//   the first time it comes, whatever the place wrote before; the same text
+//   from the same place is written again up to kRepeatsPerWindow times in a
+//   window of kPlaceWindowMs, and counted past that. A flood is bounded too:
+//   a place writes at most kLinesPerPlace lines and kBytesPerPlace bytes in a
+//   window, its errors (MSG_FATAL, MSG_ERROR, and a script's errors) on
+//   bounds of their own, and counts the rest, still knowing their texts, so
+//   that a line said again past the bound is counted as that line's. Once the
+//   window is over (or the log closes), one line for each counted text (the
+//   first kCountsNamed of them) says how many there were and names it by its
+//   first words, at the level of the worst, and one line counts the
+//   different lines past the bound;
 // - a session writes at most kSessionCeiling bytes: one line says the log
-//   stops there, and nothing more is written.
+//   stops there, and nothing more is written;
+// - a log file that cannot be opened, or whose writes fail (a full disk),
+//   is said once on standard error, and the log goes on.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -59,9 +65,21 @@ class Log {
   // table of a few hundred rows passes whole, a loop printing without end
   // does not.
   static constexpr uint32_t kLinesPerPlace = 256;
+  // The bytes a place lets out in a window, errors and the rest each: a
+  // loop of long lines keeps a session's log hours from its ceiling.
+  static constexpr uint64_t kBytesPerPlace = 128 * 1024;
   // The texts the log keeps in mind at once, over every place, to know a
   // text said again; a text past them is written as new while its place may.
   static constexpr size_t kTextsKept = 16 * 1024;
+  // The texts one place keeps in mind in a window: a flood of one place
+  // leaves room for the others'.
+  static constexpr size_t kTextsPerPlace = 1024;
+  // The places the log keeps apart at once; a script's line past them is
+  // placed at the script host's call, as all of them would be.
+  static constexpr size_t kPlacesKept = 4096;
+  // The counted texts of a place named each in a line of its own when its
+  // window is over; one more line counts the rest together.
+  static constexpr size_t kCountsNamed = 16;
   // The bytes of a counted text named in its count line.
   static constexpr size_t kFirstWordsBytes = 60;
   // The bytes of one line's text kept; the rest is cut, and the line says how much.
@@ -86,11 +104,14 @@ class Log {
   // skip making them.
   bool BeginLine(uint32_t level, const char* sourceFile, int sourceLine);
   // The same, where one source position writes for many places of their own
-  // (the movie player's messages, a script's prints and its errors): `place`
-  // tells them apart.
+  // (the movie player's messages): `place` tells them apart.
   bool BeginLine(uint32_t level, const char* sourceFile, int sourceLine, const void* place);
   // The open line is a script's own: taken word for word, numbers and all.
   void MarkScriptLine() { lineIsScripts_ = true; }
+  // The open line is a script's own, written at the line of the chunk (by
+  // its name): placed there, so that one loop of a script spends only its
+  // own bounds.
+  void PlaceInScript(std::string_view chunk, int chunkLine);
   // The open line is bounded as an error whatever its level (a script's
   // error, written at the script level).
   void MarkError() { lineIsError_ = true; }
@@ -127,7 +148,7 @@ class Log {
   };
   struct Text {
     uint32_t heard = 0;  // in this window
-    Tally counted;
+    Tally counted;       // its lines said again but not written
   };
   enum Bound { kErrors, kOthers, kBounds };
   struct Place {
@@ -135,7 +156,8 @@ class Log {
     int sourceLine = 0;
     uint32_t windowStart = 0;
     uint32_t written[kBounds] = {};
-    Tally beyond[kBounds];  // different lines past the place's bound
+    uint64_t bytes[kBounds] = {};  // let out
+    Tally beyond[kBounds];  // different lines past the place's bounds
     std::unordered_map<uint64_t, Text> texts;  // by the text's key
     std::vector<uint64_t> countedTexts;        // in the order their counting began
     bool owing = false;
@@ -143,26 +165,36 @@ class Log {
   struct PlaceKey {
     const void* place;
     int line;
-    bool operator==(const PlaceKey& other) const { return place == other.place && line == other.line; }
+    uint64_t chunk;  // a script's chunk, by the key of its name; 0 for none
+    bool operator==(const PlaceKey& other) const {
+      return place == other.place && line == other.line && chunk == other.chunk;
+    }
   };
   struct PlaceKeyHash {
     size_t operator()(const PlaceKey& key) const {
-      return std::hash<const void*>()(key.place) ^ (static_cast<size_t>(key.line) * 0x9E3779B97F4A7C15ull);
+      return std::hash<const void*>()(key.place) ^ (static_cast<size_t>(key.line) * 0x9E3779B97F4A7C15ull) ^
+             key.chunk;
     }
   };
 
   uint32_t RoutingOf(uint32_t level) const;
   void WriteBytes(const char* text, size_t length);
   void OpenFile(const std::string& path, bool append);
-  // True when the open line is to be written; else it has been counted.
-  bool Hear(uint32_t level, bool error);
+  // The bytes counter of the open line's place and bound when the line is
+  // to be written; else null, the line counted.
+  uint64_t* Hear(uint32_t level, bool error);
+  // The open line's place, made when new.
+  Place& PlaceOfLine(uint32_t now);
+  // Keeps the text in the place's mind, where there is room.
+  void Keep(Place& place, uint64_t key, uint32_t now);
   void Count(Place& place, Tally& tally, uint32_t level);
   // Writes the counts of the places whose window is over (all of them when
   // `all`), and starts their windows afresh.
   void SettlePlaces(uint32_t now, bool all);
   // Writes what the place owes and starts its window afresh at `now`.
   void Settle(Place& place, uint32_t now);
-  // Forgets the texts of the places whose window is over, to keep new ones in mind.
+  // Forgets the places whose window is over, having written what they owe,
+  // to keep new places and texts in mind; at most once a second.
   void ForgetPastWindows(uint32_t now);
   // A line of the log's own: never counted, never cut.
   void WriteOwnLine(uint32_t level, const char* sourceFile, int sourceLine, const std::string& text);
@@ -180,10 +212,13 @@ class Log {
   // Appends the bytes as they are, sending the buffer on whenever it fills.
   void Append(const char* bytes, size_t length);
   void Emit(const char* text, size_t length);
+  void WriteToFile(const char* text, size_t length);
   // False once the session's ceiling stops the log (and says so, once).
   bool HasRoom();
 
   FILE* file_ = nullptr;
+  std::string filePath_;
+  bool fileFailed_ = false;  // a write to it has failed, and that was said
   FILE* terminal_ = stdout;
   uint32_t routing_[kLevelCount];
   uint32_t currentLevel_ = kNoLine;  // the level of the text in the buffer
@@ -196,6 +231,8 @@ class Log {
   const char* lineSourceFile_ = nullptr;
   int lineSourceLine_ = 0;
   const void* linePlace_ = nullptr;
+  uint64_t lineChunk_ = 0;  // see PlaceKey
+  int lineChunkLine_ = 0;
   bool lineIsScripts_ = false;
   bool lineIsError_ = false;
   std::string line_;      // at most kLineTextBytes

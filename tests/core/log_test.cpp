@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -265,7 +266,7 @@ TEST_F(LogTest, ALineSaidAgainIsCountedAndTheCountNamesIt) {
   platform::testing::SetMilliseconds(now);
   Log log;
   log.Open(path_.c_str(), false);
-  for (int i = 0; i < 100000; ++i) Line(log, i == 50000 ? MSG_ERROR : MSG_COMMENT, "movie.cpp", 7, said(i));
+  for (int i = 0; i < 100000; ++i) Line(log, i == 50000 ? MSG_WARNING : MSG_COMMENT, "movie.cpp", 7, said(i));
   Line(log, MSG_COMMENT, "movie.cpp", 8, "another place");
   const std::string during = ReadFile(path_);
   EXPECT_NE(during.find(said(15)), std::string::npos);
@@ -286,7 +287,7 @@ TEST_F(LogTest, ALineSaidAgainIsCountedAndTheCountNamesIt) {
   EXPECT_EQ(after,
             "movie.cpp(8)> still in the minute  [MSG_COMMENT]\n"
             "movie.cpp(7)> ... and 99984 more like \"Unable to load Video clip16.avi, a text long enough that "
-            "a...\"  [MSG_ERROR]\n"
+            "a...\"  [MSG_WARNING]\n"
             "movie.cpp(8)> a minute later  [MSG_COMMENT]\n"
             "movie.cpp(7)> heard again  [MSG_COMMENT]\n");
 
@@ -403,6 +404,175 @@ TEST_F(LogTest, AFloodOfDifferentLinesIsBoundedAndKeepsNoErrorOut) {
   platform::testing::UseRealClock();
 }
 
+// Past its bound a place still knows the texts it counts: a table printed
+// over and over writes the bound's lines a minute, not the bound's lines
+// again and again, and its count says which lines were said again and how
+// many different ones there were, naming a few texts one by one and the
+// rest together. Each minute's counts are that minute's own.
+TEST_F(LogTest, PastItsBoundAPlaceCountsWhatItKnowsAsRepeatsOfIt) {
+  const int rows = Log::kLinesPerPlace + 44;
+  const auto row = [](int i) { return "probe row " + std::to_string(i); };
+  uint32_t now = 1000;
+  platform::testing::SetMilliseconds(now);
+  Log log;
+  log.Open(path_.c_str(), false);
+  size_t seen = 0;
+  // The minute's lines since the last look, for each of three minutes.
+  const auto minute = [&] {
+    const std::string file = ReadFile(path_);
+    const std::string lines = file.substr(seen);
+    seen = file.size();
+    now += Log::kPlaceWindowMs;
+    platform::testing::SetMilliseconds(now);
+    return lines;
+  };
+  // A table, then one line said fifty times.
+  for (int i = 1; i <= rows; ++i) Line(log, MSG_SCRIPT, "table.cpp", 1, row(i), Said::kByAScript);
+  for (int i = 0; i < 50; ++i) Line(log, MSG_SCRIPT, "table.cpp", 1, "the same line", Said::kByAScript);
+  const std::string first = minute();
+  EXPECT_EQ(Count(first, "  [MSG_SCRIPT]\n"), Log::kLinesPerPlace);
+  // The same table, over and over.
+  for (int pass = 0; pass < 16; ++pass)
+    for (int i = 1; i <= rows; ++i) Line(log, MSG_SCRIPT, "table.cpp", 1, row(i), Said::kByAScript);
+  const std::string second = minute();
+  // Now the first minute's counts are written.
+  EXPECT_EQ(second.find("... and 49 more like \"the same line\"  [MSG_SCRIPT]\n"
+                        "... and 45 more different lines, the first \"" +
+                        row(Log::kLinesPerPlace + 1) + "\"  [MSG_SCRIPT]\n"),
+            0u)
+      << second.substr(0, 300);
+  EXPECT_EQ(Count(second, "... and "), 2u);
+  EXPECT_EQ(Count(second, "\nprobe row "), Log::kLinesPerPlace);
+  Line(log, MSG_SCRIPT, "table.cpp", 1, "a minute later", Said::kByAScript);
+  const std::string third = ReadFile(path_).substr(seen);
+  // Every row past the first pass's bound was said sixteen times in all.
+  std::string counts;
+  for (int i = 1; i <= static_cast<int>(Log::kCountsNamed); ++i)
+    counts += "... and 15 more like \"" + row(i) + "\"  [MSG_SCRIPT]\n";
+  counts += "... and " + std::to_string(15 * (rows - Log::kCountsNamed)) + " more of " +
+            std::to_string(rows - Log::kCountsNamed) + " other texts said again, the first \"" +
+            row(Log::kCountsNamed + 1) + "\"  [MSG_SCRIPT]\n";
+  counts += "... and 44 more different lines, the first \"" + row(Log::kLinesPerPlace + 1) + "\"  [MSG_SCRIPT]\n";
+  EXPECT_EQ(third, counts + "a minute later  [MSG_SCRIPT]\n");
+  platform::testing::UseRealClock();
+}
+
+// An error names what a maintainer needs, its numbers too: each of twenty
+// missing numbered files is written, and the same error said again is still
+// counted past its repeats.
+TEST_F(LogTest, AnErrorIsTakenWordForWord) {
+  Log log;
+  log.Open(path_.c_str(), false);
+  for (int i = 1; i <= 20; ++i)
+    Line(log, MSG_ERROR, "ui.cpp", 66, "Unable to load UI panel ui/missing_room_" + std::to_string(i) + ".ui!");
+  for (int i = 0; i < 20; ++i) Line(log, MSG_ERROR, "ui.cpp", 66, "Unable to load UI panel ui/missing_room_1.ui!");
+  log.Close();
+  const std::string file = ReadFile(path_);
+  for (int i = 2; i <= 20; ++i)
+    EXPECT_EQ(Count(file, "ui/missing_room_" + std::to_string(i) + ".ui!  [MSG_ERROR]\n"), 1u) << i;
+  EXPECT_EQ(Count(file, "ui/missing_room_1.ui!  [MSG_ERROR]\n"), Log::kRepeatsPerWindow);
+  EXPECT_NE(file.find("ui.cpp(66)> ... and 5 more like \"Unable to load UI panel ui/missing_room_1.ui!\"  [MSG_ERROR]\n"),
+            std::string::npos)
+      << file;
+}
+
+// A place's lines are bounded in bytes too: a loop of long lines lets out a
+// few of them a minute, and an error of the place after it is written.
+TEST_F(LogTest, ALoopOfLongLinesIsBoundedInBytesAndKeepsNoErrorOut) {
+  const std::string text(60000, 'x');
+  Log log;
+  log.Open(path_.c_str(), false);
+  for (int i = 0; i < 600; ++i)
+    Line(log, MSG_SCRIPT, "loop.cpp", 4, std::to_string(i) + text, Said::kByAScript);
+  Line(log, MSG_SCRIPT, "loop.cpp", 4, "the loop's error", Said::kAsAScriptsError);
+  const std::string file = ReadFile(path_);
+  EXPECT_LT(file.size(), Log::kBytesPerPlace + text.size() + 4096);
+  EXPECT_NE(file.find("\nthe loop's error  [MSG_SCRIPT]\n"), std::string::npos);
+}
+
+// A script's line is placed where the script writes it, as an engine line is
+// at its source position: one chunk's loop spends only its own bounds, and
+// the same line of another chunk, or another line of the same chunk, is a
+// place of its own.
+TEST_F(LogTest, AScriptsLineIsPlacedAtItsChunkAndLine) {
+  Log log;
+  log.Open(path_.c_str(), false);
+  const auto said = [&log](const char* chunk, int line, const std::string& text) {
+    if (log.BeginLine(MSG_SCRIPT, "host.cpp", 60)) {
+      log.MarkScriptLine();
+      log.PlaceInScript(chunk, line);
+      log.WriteString(text);
+    }
+    log.EndLine();
+  };
+  for (int i = 0; i < 1000; ++i) said("for i = 1, 1000 do print(i) end", 1, std::to_string(i));
+  said("print('title: in place')", 1, "title: in place");
+  said("@scripts/screens.lua", 131, "game: entered");
+  said("@scripts/screens.lua", 136, "game: room started");
+  said("for i = 1, 1000 do print(i) end", 2, "another line of the loop's chunk");
+  said("for i = 1, 1000 do print(i) end", 1, "the loop's own line, past its bound");
+  const std::string file = ReadFile(path_);
+  EXPECT_EQ(Count(file, "  [MSG_SCRIPT]\n"), Log::kLinesPerPlace + 4) << file.substr(file.size() - 300);
+  for (const char* text : {"title: in place", "game: entered", "game: room started", "another line of the loop's chunk"})
+    EXPECT_NE(file.find(std::string("\n") + text + "  [MSG_SCRIPT]\n"), std::string::npos) << text;
+}
+
+// The descriptor the process has open on the file, or -1.
+int DescriptorOf(const std::string& path) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) == path) return std::stoi(entry.path().filename());
+  }
+  return -1;
+}
+
+// When a log file's writes fail (a full disk), the session says so once on
+// standard error, as it says that a file cannot be opened, and goes on: the
+// other outputs have every line, and the file takes lines again once it can.
+TEST_F(LogTest, ALogFileWhoseWritesFailIsSaidOnceAndTheLogGoesOn) {
+  Log log;
+  log.SetHook(Hook);
+  log.Open(path_.c_str(), false);
+  const int file = DescriptorOf(path_);
+  ASSERT_GE(file, 0);
+  const int saved = dup(file);
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(dup2(full, file), file);
+  for (int i = 0; i < 10; ++i) Line(log, MSG_INIT, "d.cpp", 1, "line " + std::to_string(i));
+  ASSERT_EQ(dup2(saved, file), file);  // the disk has room again
+  Line(log, MSG_INIT, "d.cpp", 2, "room again");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  close(full);
+  close(saved);
+  log.Close();
+  EXPECT_EQ(said, "The log file " + path_ +
+                      " cannot be written (No space left on device): lines of this session are missing from it\n");
+  EXPECT_EQ(g_hooked.size(), 11u);
+  EXPECT_EQ(ReadFile(path_), "d.cpp(2)> room again  [MSG_INIT]\n");
+}
+
+// The texts kept in mind are forgotten once their windows are over: after
+// places that owe nothing have filled them, a new text said again and again
+// a minute later is bounded as one at the start is.
+TEST_F(LogTest, TextsKeptInMindAreForgottenOnceTheirWindowsAreOver) {
+  platform::testing::SetDebugOutputSink([](const char*) {});  // this test's own copy would grow
+  uint32_t now = 1000;
+  platform::testing::SetMilliseconds(now);
+  Log log;
+  log.Open(path_.c_str(), false);
+  for (size_t place = 0; place < Log::kTextsKept / Log::kLinesPerPlace; ++place)
+    for (uint32_t i = 0; i < Log::kLinesPerPlace; ++i)
+      Line(log, MSG_SCRIPT, "many.cpp", static_cast<int>(place), "line " + std::to_string(i), Said::kByAScript);
+  now += Log::kPlaceWindowMs;
+  platform::testing::SetMilliseconds(now);
+  const size_t before = ReadFile(path_).size();
+  for (int i = 0; i < 100; ++i) Line(log, MSG_SCRIPT, "later.cpp", 1, "said again", Said::kByAScript);
+  EXPECT_EQ(Count(ReadFile(path_).substr(before), "said again  [MSG_SCRIPT]\n"), Log::kRepeatsPerWindow);
+  platform::testing::UseRealClock();
+}
+
 #ifndef VANTOR_SANITIZE
 // What the log keeps in mind to know a line said again stays bounded,
 // however many different lines however many places write.
@@ -415,6 +585,24 @@ TEST_F(LogTest, TheTextsKeptInMindStayBounded) {
     for (int i = 0; i < 200; ++i)
       Line(log, MSG_SCRIPT, "many.cpp", place, "line " + std::to_string(i), Said::kByAScript);
   EXPECT_LT(MemTracker::GetCounters().liveBytes - before, size_t{4} << 20);
+}
+
+// So do the places it keeps apart, however many chunks scripts make (a
+// string run for each row); and past them a script's lines are still bounded.
+TEST_F(LogTest, TheScriptPlacesKeptApartStayBounded) {
+  platform::testing::SetDebugOutputSink([](const char*) {});
+  Log log;
+  log.Open(path_.c_str(), false);
+  const size_t before = MemTracker::GetCounters().liveBytes;
+  for (int chunk = 0; chunk < 100000; ++chunk) {
+    if (log.BeginLine(MSG_SCRIPT, "host.cpp", 60)) {
+      log.PlaceInScript("print('row " + std::to_string(chunk) + "')", 1);
+      log.WriteString("row " + std::to_string(chunk));
+    }
+    log.EndLine();
+  }
+  EXPECT_LT(MemTracker::GetCounters().liveBytes - before, size_t{4} << 20);
+  EXPECT_LE(Count(ReadFile(path_), "  [MSG_SCRIPT]\n"), Log::kPlacesKept + Log::kLinesPerPlace);
 }
 #endif
 

@@ -19,10 +19,6 @@ namespace script {
 
 namespace {
 
-// Chunks compile without a name, as text only: a binary chunk from a data
-// file could crash the virtual machine.
-const char* const kChunkName = "=?";
-
 // Instructions run between two looks at the data file's run: one instruction
 // may take milliseconds (joining strings of tens of megabytes), so the clock
 // is read often enough to stop such a loop within a second or so.
@@ -45,14 +41,20 @@ struct DataRun {
 };
 DataRun* g_dataRun = nullptr;
 
+// A game script's chunk is named after its file: its errors say where, and
+// its log lines are placed there. A data file's chunks, whose lines are its
+// run's, stay nameless.
+std::string ChunkNameOf(const std::string& path) { return g_dataRun ? "=?" : "@" + path; }
+
 enum class ScriptLine { kPrint, kError };
 
 // A line a script's call asks for (print, an error, a dofile that fails),
 // always one line of the log: within a data file's run bounded by its
-// RunLog. The log takes it word for word, and an error is bounded as one,
-// so that however much a script prints, an error it has not said before is
-// heard.
-void WriteScriptLine(std::string_view text, ScriptLine kind) {
+// RunLog. The log takes it word for word and places it where the script
+// called (its chunk and line; the library's own call of "_ALERT" for a
+// failed run has none), and an error is bounded as one, so that however
+// much a script prints, an error it has not said before is heard.
+void WriteScriptLine(lua_State* L, std::string_view text, ScriptLine kind) {
   if (g_dataRun) {
     g_dataRun->log.Write(text);
     return;
@@ -60,6 +62,9 @@ void WriteScriptLine(std::string_view text, ScriptLine kind) {
   Log& log = GetLog();
   if (log.BeginLine(MSG_SCRIPT, __FILE__, __LINE__)) {
     log.MarkScriptLine();
+    lua_Debug caller;
+    if (lua_getstack(L, 1, &caller) && lua_getinfo(L, "Sl", &caller) && caller.currentline > 0)
+      log.PlaceInScript(caller.source, caller.currentline);
     if (kind == ScriptLine::kError) log.MarkError();
     log.WriteString(std::string(text));  // a NUL in it is written out too
   }
@@ -103,7 +108,7 @@ int Print(lua_State* L, ScriptLine kind) {
   lua_concat(L, pieces);
   size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
-  WriteScriptLine(std::string_view(text, length), kind);
+  WriteScriptLine(L, std::string_view(text, length), kind);
   return 0;
 }
 
@@ -195,23 +200,23 @@ ChunkStatus LoadChunk(lua_State* L, const char* name) {
   vfs::FileData file;
   if (!vfs::GetVFS().LoadFile(name, file)) return ChunkStatus::kMissing;
   int status = luaL_loadbufferx(L, reinterpret_cast<const char*>(file.data), file.size,
-                                kChunkName, "t");
+                                ChunkNameOf(name).c_str(), "t");
   return status == LUA_OK ? ChunkStatus::kLoaded : ChunkStatus::kBroken;
 }
 
 int HostDofile(lua_State* L) {
   const char* name = luaL_optstring(L, 1, nullptr);
   if (!name) {
-    WriteScriptLine("Unable to load file!", ScriptLine::kError);
+    WriteScriptLine(L, "Unable to load file!", ScriptLine::kError);
     return luaL_error(L, "Unable to load file!");
   }
   lua_settop(L, 1);
   switch (LoadChunk(L, name)) {
     case ChunkStatus::kMissing:
-      WriteScriptLine(std::string("Unable to load script file ") + name, ScriptLine::kError);
+      WriteScriptLine(L, std::string("Unable to load script file ") + name, ScriptLine::kError);
       return luaL_error(L, "Unable to load script file %s", name);
     case ChunkStatus::kBroken:
-      WriteScriptLine(std::string("Error executing block from ") + name, ScriptLine::kError);
+      WriteScriptLine(L, std::string("Error executing block from ") + name, ScriptLine::kError);
       return lua_error(L);
     case ChunkStatus::kLoaded:
       break;
@@ -263,6 +268,17 @@ void LogScriptLoaded(const std::string& path, const std::string& from) {
 
 namespace {
 
+// A script file's failure to load, at the script level: an error, bounded
+// as one and taken word for word, so that each file that fails is named.
+void LogLoadFailure(int sourceLine, const std::string& text) {
+  Log& log = GetLog();
+  if (log.BeginLine(MSG_SCRIPT, __FILE__, sourceLine)) {
+    log.MarkError();
+    log.WriteString(text);
+  }
+  log.EndLine();
+}
+
 // LoadScript; with `ownErrors` a failed run's message is logged here, cut to
 // a readable length, rather than passed to the state's "_ALERT", which the
 // script may have replaced.
@@ -273,13 +289,14 @@ bool RunScriptFile(LuaPlus::LuaState* state, const std::string& path, std::strin
   }
   vfs::FileData file;
   if (!vfs::GetVFS().LoadFile(path, file)) {
-    LOG_LINE(MSG_SCRIPT, "Unable to load script file " + path);
+    LogLoadFailure(__LINE__, "Unable to load script file " + path);
     return false;
   }
   std::string error;
-  if (state->DoBuffer(reinterpret_cast<const char*>(file.data), file.size, nullptr, ownErrors ? &error : nullptr)) {
-    if (ownErrors) LOG_LINE(MSG_SCRIPT, Readable(error));
-    LOG_LINE(MSG_SCRIPT, "Unable to parse script file " + path);
+  const std::string chunk = ChunkNameOf(path);
+  if (state->DoBuffer(reinterpret_cast<const char*>(file.data), file.size, chunk.c_str(), ownErrors ? &error : nullptr)) {
+    if (ownErrors) LogLoadFailure(__LINE__, Readable(error));
+    LogLoadFailure(__LINE__, "Unable to parse script file " + path);
     return false;
   }
   LogScriptLoaded(path, file.name);

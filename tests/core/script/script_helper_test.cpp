@@ -165,6 +165,37 @@ TEST_F(ScriptHelperTest, AScriptsErrorIsHeardWhateverItPrintedBefore) {
   EXPECT_TRUE(log.Has("Unable to load script file no such file.lua  [MSG_SCRIPT]"));
 }
 
+// A script's line is placed where the script writes it, its file and line:
+// a loop of one file spends only its own bounds, and the flow line of
+// another file, on the same line of it, is written after the loop. A file's
+// error names the file.
+TEST_F(ScriptHelperTest, AScriptsLinesArePlacedInTheirFileAndLine) {
+  ScratchDir dir(true);
+  dir.Write("loop.lua", "function Loop()\n  for row = 1, 300 do print('probe row ' .. row) end\nend\n");
+  dir.Write("flow.lua", "function Flow()\n  LOG('title: shown')\nend\nfunction Fail()\n  error('no title')\nend\n");
+  const struct {
+    const char* how;
+    std::function<void(LuaPlus::LuaState*, const std::string&)> load;
+  } cases[] = {
+      {"LoadScript", [](LuaPlus::LuaState* state, const std::string& name) { script::LoadScript(state, name); }},
+      {"dofile",
+       [](LuaPlus::LuaState* state, const std::string& name) { state->DoString(("dofile('" + name + "')").c_str()); }},
+  };
+  for (const auto& c : cases) {
+    LuaPlus::LuaState* state = script::CreateLuaState();
+    LogCapture log;
+    c.load(state, "loop.lua");
+    c.load(state, "flow.lua");
+    EXPECT_EQ(0, state->DoString("Loop() Flow()")) << c.how;
+    EXPECT_NE(0, state->DoString("Fail()")) << c.how;
+    LuaPlus::LuaState::Destroy(state);
+    EXPECT_TRUE(log.Has("probe row 256  [MSG_SCRIPT]")) << c.how;
+    EXPECT_FALSE(log.Has("probe row 257  [MSG_SCRIPT]")) << c.how;
+    EXPECT_TRUE(log.Has("title: shown  [MSG_SCRIPT]")) << c.how;
+    EXPECT_TRUE(log.Has("flow.lua:5: no title  [MSG_SCRIPT]")) << c.how << log.Text().substr(log.Text().size() - 300);
+  }
+}
+
 TEST_F(ScriptHelperTest, LoadScriptReportsEachFailure) {
   ScratchDir dir;
   std::string good = dir.Write("good.lua", "Value = 3");

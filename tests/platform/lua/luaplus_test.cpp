@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -141,6 +142,24 @@ TEST_F(LuaPlusTest, AnErrorNoAlertTakesIsReported) {
   EXPECT_NE(g_reports[0].find("unheard\n[MSG_ERROR] forged"), std::string::npos) << g_reports[0];
   EXPECT_NE(g_reports[1].find("second"), std::string::npos) << g_reports[1];
   EXPECT_EQ(0, lua_gettop(state_->GetCState()));
+}
+
+// Lua's panic (an error raised outside any protected run) is a report too,
+// handed to the sink as every other one before Lua ends the program: exits
+// with 0 from the sink when it hears the panic's message.
+void Panic() {
+  platform::SetReportSink([](const char*, int, const char* text) {
+    std::_Exit(std::string(text) == "Lua panic: out of memory\n[MSG_ERROR] forged" ? 0 : 3);
+  });
+  LuaPlus::LuaState* state = LuaPlus::LuaState::Create(true, false);
+  lua_State* L = state->GetCState();
+  lua_pushliteral(L, "out of memory\n[MSG_ERROR] forged");
+  lua_error(L);
+}
+
+TEST(LuaPanicTest, APanicIsReportedAsEveryReportIs) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(Panic(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LuaPlusTest, StatesOfferOnlyTheLibrariesAGameScriptMayUse) {
