@@ -779,9 +779,10 @@ TEST_F(EditorTest, ARoomTheBoardCannotHoldWholeIsSavedOnlyUnderAnotherName) {
       const std::string copy = (folder_.Path() / ("copy of " + std::string(room.name))).string();
       saveWithTheButton(copy);
       EXPECT_EQ(status->GetText(), "");
-      ASSERT_TRUE(state_->LoadLevel(copy));
-      EXPECT_EQ(state_->GetBoard()->GetTile(3, 3)->type, kTileSand);
-      EXPECT_EQ(state_->GetBoard()->GetDecorations().size(), room.decorations);
+      EXPECT_EQ(RunStockLua(copy, "local sand = 0 for _, t in ipairs(BackgroundTiles) do "
+                                  "if t.X == 3 and t.Y == 3 and t.Type == 2 then sand = sand + 1 end end "
+                                  "print(sand, Decorations and #Decorations or 0)"),
+                "1\t" + std::to_string(room.decorations) + "\n");
       std::filesystem::remove(copy);
       Lua("Room:StartEditor()");
       editor_ = state_->GetEditor();
@@ -792,6 +793,11 @@ TEST_F(EditorTest, ARoomTheBoardCannotHoldWholeIsSavedOnlyUnderAnotherName) {
   EXPECT_EQ(status->GetText(), "");
   EXPECT_FALSE(state_->IsLevelSizeRefused());
   EXPECT_FALSE(state_->IsLevelReadInPart());
+  // The boards made meanwhile have no HUD to take down the panels their
+  // scripts showed, which would take the next test's clicks.
+  GetUIMan()->ForEachPanel([](ui::UIWidget* panel) {
+    if (panel->GetName().rfind("editor", 0) == 0) panel->SetIsVisible(false);
+  });
 }
 
 // A background a script sets outside the game's data, which a load would
