@@ -573,6 +573,22 @@ TEST_F(LogTest, TextsKeptInMindAreForgottenOnceTheirWindowsAreOver) {
   platform::testing::UseRealClock();
 }
 
+// A place saying more different texts than the log keeps in mind over all
+// places takes only its own share: another place's line said again and
+// again, within the same minute, is still known and bounded.
+TEST_F(LogTest, APlacesFloodOfDifferentTextsLeavesAnotherPlacesRepeatsBounded) {
+  platform::testing::SetDebugOutputSink([](const char*) {});
+  platform::testing::SetMilliseconds(1000);
+  Log log;
+  log.Open(path_.c_str(), false);
+  for (size_t i = 0; i < Log::kTextsKept + Log::kTextsPerPlace; ++i)
+    Line(log, MSG_SCRIPT, "flood.lua", 1, "row " + std::to_string(i), Said::kByAScript);
+  const size_t before = ReadFile(path_).size();
+  for (int i = 0; i < 30; ++i) Line(log, MSG_WARNING, "quiet.cpp", 7, "the same warning");
+  EXPECT_EQ(Count(ReadFile(path_).substr(before), "the same warning  [MSG_WARNING]\n"), Log::kRepeatsPerWindow);
+  platform::testing::UseRealClock();
+}
+
 #ifndef VANTOR_SANITIZE
 // What the log keeps in mind to know a line said again stays bounded,
 // however many different lines however many places write.

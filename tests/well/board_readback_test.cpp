@@ -11,7 +11,6 @@ namespace {
 using board_testing::StubWell;
 
 const std::string kData = VANTOR_TEST_DATA;
-constexpr uint32_t kBackground = GreyScreenTest::kBackground;
 constexpr uint32_t kRed = 0xFF0000u, kBlue = 0x0000FFu, kGreen = 0x00FF00u, kYellow = 0xFFFF00u;
 
 class BoardReadbackTest : public GreyScreenTest {
@@ -51,10 +50,10 @@ TEST_F(BoardReadbackTest, DecorationsLieBehindAndInFrontOfTheBlocksAndAreCutAtTh
       {"layer 0 over layer 2", 170, 70, kGreen},
       {"layer 3 over the block", 110, 80, kYellow},
       {"layer 3 inside the view", 235, 80, kYellow},
-      {"layer 3 cut at the right edge", 245, 80, kBackground},
+      {"layer 3 cut at the right edge", 245, 80, GreyScreenTest::kBackground},
       {"layer 0 inside the view", 220, 115, kGreen},
-      {"layer 0 cut at the bottom edge", 220, 125, kBackground},
-      {"nothing right of the view", 300, 70, kBackground},
+      {"layer 0 cut at the bottom edge", 220, 125, GreyScreenTest::kBackground},
+      {"nothing right of the view", 300, 70, GreyScreenTest::kBackground},
   };
   const std::vector<uint32_t> frame = Frame();
   for (const auto& p : pixels) EXPECT_EQ(frame.at(p.y * 800 + p.x), p.colour) << p.what;

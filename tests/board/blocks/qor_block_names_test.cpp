@@ -72,7 +72,8 @@ TEST(QORBlockNames, FromNameMakesTheClassOfTheTypeAndTheTypeNameReadsBack) {
   for (const auto& c : cases) {
     std::unique_ptr<QORBlock> block(QORBlock::FromName(c.name, &board));
     ASSERT_NE(block, nullptr) << c.name;
-    EXPECT_EQ(typeid(*block), c.kind) << c.name;
+    const QORBlock& made = *block;
+    EXPECT_EQ(typeid(made), c.kind) << c.name;
     EXPECT_EQ(block->GetType(), c.type) << c.name;
     EXPECT_EQ(block->GetTypeName(), c.typeName) << c.name;
   }

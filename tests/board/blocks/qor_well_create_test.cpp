@@ -202,7 +202,8 @@ TEST(QORWellModeNames, ArcadeUnlessTheNameHoldsOnlyTrack) {
   for (const auto& c : cases) {
     std::unique_ptr<QORWellMode> mode = QORWellMode::GetMode(c.name, nullptr);
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(typeid(*mode), c.mode) << c.name;
+    const QORWellMode& chosen = *mode;
+    EXPECT_EQ(typeid(chosen), c.mode) << c.name;
   }
 }
 
@@ -230,13 +231,15 @@ TEST_F(QORWellModeTest, ArcadeFillsEveryFreeCellButTheBlockersAndTrackNone) {
 TEST_F(QORWellModeTest, ALevelChoosesArcadeAndARaceTrack) {
   board_->LoadLevel("");
   ASSERT_NE(board_->GetMode(), nullptr);
-  EXPECT_EQ(typeid(*board_->GetMode()), typeid(QORArcadeMode));
+  const QORWellMode& arcade = *board_->GetMode();
+  EXPECT_EQ(typeid(arcade), typeid(QORArcadeMode));
   EXPECT_EQ(CountBlocks(QORBlock::kToken), static_cast<int>(kWidth * kHeight));
 
   board_->ClearWell();
   board_->race = true;
   board_->LoadLevel("");
-  EXPECT_EQ(typeid(*board_->GetMode()), typeid(QORTrackMode));
+  const QORWellMode& track = *board_->GetMode();
+  EXPECT_EQ(typeid(track), typeid(QORTrackMode));
   EXPECT_EQ(CountBlocks(QORBlock::kToken), 0);
 }
 

@@ -227,15 +227,16 @@ TEST_F(UIFlashWidgetTest, TheMovieDrawsInsideItsWidgetAndAgainAfterADeviceReset)
     EXPECT_GT(sand >> 16, sand & 0xFF) << std::hex << sand;
 
     widget->PauseClip(true);
-    const swf::movie_root* before = widget->GetMovie()->GetInstance();
+    ASSERT_GT(Frame(widget), 0);
     GetUIMan()->ShutdownFlash();
     EXPECT_FALSE(GetUIMan()->HasFlashDriver());
     ASSERT_TRUE(GetDx8Graphics()->ResetDevice(800, 600, false));
     GetUIMan()->ResetResources();
     EXPECT_TRUE(GetUIMan()->HasFlashDriver());
-    // Made anew from its file, with the defaults.
+    // Made anew from its file, with the defaults: looping, playing, from
+    // its first frame.
     ASSERT_NE(widget->GetMovie(), nullptr);
-    EXPECT_NE(widget->GetMovie()->GetInstance(), before);
+    EXPECT_EQ(widget->GetMovie()->GetFileName(), kMovie);
     EXPECT_TRUE(widget->IsLooping());
     EXPECT_FALSE(widget->IsPaused());
     EXPECT_EQ(Frame(widget), 0);
