@@ -46,9 +46,17 @@ function SetRaceBet(amount)
 	BettingText("BET", tostring(RaceBet))
 end
 
+-- The gold a race takes or pays goes into the store at once, as a won
+-- room's does: a game killed after the start or the finish keeps it.
+local function SetRaceGold(gold)
+	SetGold(gold)
+	local rms = GetRMS()
+	if rms then rms:Save() end
+end
+
 -- Start: the bet leaves the gold and the countdown begins.
 function StartRace()
-	SetGold(GetGold() - RaceBet)
+	SetRaceGold(GetGold() - RaceBet)
 	local game = GetGame()
 	if game then game:StartRace() end
 end
@@ -72,11 +80,11 @@ local function RaceGoldText(bet, won, prize)
 end
 
 -- The result: the payout by grade and the place's prize go to the gold, and
--- the summary says so.
+-- the summary says so. The board has counted the place's trophy before.
 function WinRace(grade)
 	local won = RaceBet * (RacePayout[grade] or 0)
 	local prize = RacePrizeGold[grade] or 0
-	SetGold(GetGold() + won + prize)
+	SetRaceGold(GetGold() + won + prize)
 	LOG("race: finished with grade " .. grade .. ", " .. won .. " gold back and " .. prize .. " gold won")
 	local panel = GetUIMan():GetPanel("race_summary")
 	local line = panel and panel:GetWidgetByName("GOLD_RESULT")

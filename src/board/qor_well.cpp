@@ -545,7 +545,9 @@ void QORWell::ClearWalkers() {
 void QORWell::SpawnShady() {
   if (!shadyLevel_ || shady_) return;
   const QORTile* tile = GetTile(shadyStartX_, shadyStartY_);
-  if (!tile || tile->type == kTileVoid) return;
+  // He runs on floor only, but the editor shows him wherever the level puts
+  // him: a save writes the walkers on the board, and would lose him.
+  if (!tile || (tile->type == kTileVoid && !IsEditing())) return;
   QORWalker* rival = MakeShady(shadyStartX_, shadyStartY_);
   if (!rival || !AddWalker(rival)) return;
   shady_ = rival;

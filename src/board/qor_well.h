@@ -419,6 +419,9 @@ class QORWell : public QORBoardView {
   // The level's own table in the level data: background, colours (those
   // at 1) and time limit. The count of colours it enables.
   int ReadLevelData(LuaPlus::LuaState* data, uint8_t flags[kColorCount]);
+  // Setup for a load that makes the board anew from its file: the record of
+  // files read in part goes with what earlier loads put on the board.
+  void StartOver(uint32_t width, uint32_t height, const uint8_t colorFlags[kColorCount]);
   void AllocateTiles();
   // Lists a tile of the board whose picture now animates, once.
   void ListIfAnimated(QORTile& tile);

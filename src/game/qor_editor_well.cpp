@@ -237,12 +237,14 @@ void QOREditorWell::ReloadTemporary(const std::string& path) {
   ClearWell();
   barriers_.clear();
   // The layout is the board's own: what the board says of the level it was
-  // opened from holds on.
+  // opened from holds on, and so does what its reading left out.
   const uint8_t sizeRefused = sizeRefused_, headerMissing = headerMissing_, standIn = standIn_;
+  const script::FilesReadInPart readInPart = readInPart_;
   Load(path, -1.0f);
   sizeRefused_ = sizeRefused;
   headerMissing_ = headerMissing;
   standIn_ = standIn;
+  readInPart_ = readInPart;
   FindEntranceAndExit();
   BuildSpawnCells();
   SetScroll(math::Vec2(0.0f, 0.0f));

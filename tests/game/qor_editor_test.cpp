@@ -24,6 +24,7 @@
 #include "board/blocks/qor_block.h"
 #include "board/game_variables.h"
 #include "board/hud/qor_well_ui.h"
+#include "board/walkers/qor_walker.h"
 #include "core/input/input.h"
 #include "core/input/keyboard.h"
 #include "core/input/mouse.h"
@@ -795,6 +796,92 @@ TEST_F(EditorTest, ARoomTheBoardCannotHoldWholeIsSavedOnlyUnderAnotherName) {
   EXPECT_FALSE(state_->IsLevelReadInPart());
   // The boards made meanwhile have no HUD to take down the panels their
   // scripts showed, which would take the next test's clicks.
+  GetUIMan()->ForEachPanel([](ui::UIWidget* panel) {
+    if (panel->GetName().rfind("editor", 0) == 0) panel->SetIsVisible(false);
+  });
+}
+
+// A rival the designer stands off the floor, beyond it or on a void cell
+// within it, is on the editor's board: the save sizes the room to hold him
+// and writes him, and he comes back by either way in, stays through a play
+// and back, and is saved again as he was.
+TEST_F(EditorTest, ARivalOffTheFloorIsKeptThroughSavesAndLoads) {
+  const struct {
+    const char* name;
+    well::Cell rival;
+    const char* size;
+  } cases[] = {
+      {"beyond.lua", {12, 9}, "13\t10"},
+      {"void.lua", {5, 4}, "9\t7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lua("Room:StartEditor()");
+    editor_ = state_->GetEditor();
+    if (editor_->GetHud()) editor_->GetHud()->Hide();
+    PaintSand(2, 2, 8, 3);
+    PaintSand(2, 5, 8, 6);
+    Lua("Room:SetEditorCurrentWalker('SHADY')");
+    Click(kLeft, At(c.rival.x, c.rival.y));
+    Key(57);
+    ASSERT_EQ(editor_->GetWalkers().size(), 1u);
+    const std::string path = Save(c.name);
+    const std::string saved = Read(path);
+    EXPECT_EQ(RunStockLua(path, "print(QOR.Width, QOR.Height, #Spiders, Spiders[1].ID, Spiders[1].X, Spiders[1].Y)"),
+              std::string(c.size) + "\t1\t1\t" + std::to_string(c.rival.x) + "\t" + std::to_string(c.rival.y) + "\n")
+        << saved;
+    for (const char* call : {"LoadEditor", "LoadWell"}) {
+      SCOPED_TRACE(call);
+      Lua(std::string("Room:") + call + "('" + path + "')");
+      editor_ = state_->GetEditor();
+      ASSERT_NE(editor_, nullptr);
+      if (editor_->GetHud()) editor_->GetHud()->Hide();
+      EXPECT_FALSE(state_->IsLevelReadInPart());
+      Lua("Room:SetEditorCurrentMode('PLAY_arcade')");
+      Lua("Room:SetEditorCurrentMode('edit_normal')");
+      ASSERT_EQ(editor_->GetWalkers().size(), 1u);
+      EXPECT_EQ(editor_->GetWalkers()[0]->GetCell(), c.rival);
+      Save(c.name);
+      EXPECT_EQ(Read(path), saved);
+    }
+  }
+}
+
+// What the board says of the room it read speaks of the room it holds: a
+// room loaded whole on the board after one read in part is saved over as
+// any room, and the main panel says nothing of the room before; one read in
+// part after a whole one is marked as ever.
+TEST_F(EditorTest, ALoadOnTheSameBoardReplacesWhatItSaysOfTheRoomBefore) {
+  std::string ornate = "QOR = { Width = 20, Height = 20, Colors = { blue = 1 } }\nDecorations = {\n";
+  for (size_t i = 0; i <= well::BaseWell::kMaxDecorations; ++i) ornate += "{ Image = 'deco_palm', X = 1, Y = 1 },\n";
+  ornate += "}\n";
+  const std::string partly = (folder_.Path() / "ornate.lua").string();
+  const std::string whole = (folder_.Path() / "plain.lua").string();
+  std::ofstream(partly) << ornate;
+  std::ofstream(whole) << "QOR = { Width = 8, Height = 5, Colors = { blue = 1 } }\n";
+  ui::UIWidget* status = GetUIMan()->GetPanel("editor")->GetWidgetByName("SaveStatus");
+  ASSERT_NE(status, nullptr);
+  const struct {
+    std::string first, second;
+    const char* shown;
+    bool ornateMarked;  // and the second room not saved over
+  } cases[] = {
+      {partly, whole, "", false},
+      {whole, partly, "Part read: new name!", true},
+      {partly, partly, "Part read: new name!", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first + " then " + c.second);
+    Lua("Room:LoadWell('" + c.first + "')");
+    Lua("Room:LoadWell('" + c.second + "')");
+    RunEditorScript("EditorStart");
+    EXPECT_EQ(status->GetText(), c.shown);
+    EXPECT_EQ(state_->IsReadInPartAt(partly), c.ornateMarked);
+    LogCapture log;
+    EXPECT_EQ(state_->SaveWell(c.second), !c.ornateMarked) << log.Text();
+  }
+  Lua("Room:StartEditor()");
+  RunEditorScript("EditorStart");
   GetUIMan()->ForEachPanel([](ui::UIWidget* panel) {
     if (panel->GetName().rfind("editor", 0) == 0) panel->SetIsVisible(false);
   });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/tour_fixture.h"
+#include "app/game_rms.h"
 #include "board/explorer/qor_explorer.h"
 #include "board/game_variables.h"
 #include "board/hud/qor_well_ui.h"
@@ -211,6 +212,35 @@ TEST_F(RoomRulesTest, ABetTakesAtMostTheGoldAndEachPlacePaysTheGoldTheSummarySay
     ASSERT_NO_FATAL_FAILURE(LeaveRace());
   }
   ExpectCleanLog("race");
+}
+
+// What a race takes and pays is in the store on disk at once, as a won
+// room's gold is: the bet as the race starts, the payout, the place's gold
+// and its trophy as it ends, won or lost. A game killed then keeps them.
+TEST_F(RoomRulesTest, ARacesBetAndResultAreInTheStoreOnDiskAtOnce) {
+  LogCapture log;
+  // The game's variables of the current profile as the store's file holds them.
+  auto stored = [] {
+    GameRMS onDisk(GetRMS()->GetFileName());
+    const RMSProfile* profile = onDisk.GetCurrentProfileRecord();
+    return profile ? profile->gameVariables : decltype(profile->gameVariables){};
+  };
+  const auto& held = GetRMS()->GetCurrentProfileRecord()->gameVariables;
+  const struct {
+    const char* button;
+    size_t ahead;
+    int goldAfter;
+  } races[] = {{"Bet_100", 1, 450}, {"Bet_50", 3, 250}, {"Bet_0", 2, 325}};
+  for (const auto& r : races) {
+    SCOPED_TRACE(std::string(r.button) + ", place " + std::to_string(r.ahead + 1));
+    ASSERT_NO_FATAL_FAILURE(EnterRace(300, r.button));
+    EXPECT_EQ(stored()[game_var::kGold], Number("GetGold()"));
+    ASSERT_NO_FATAL_FAILURE(FinishRaceBehind(r.ahead));
+    EXPECT_EQ(stored()[game_var::kGold], r.goldAfter);
+    EXPECT_EQ(stored(), held);
+    ASSERT_NO_FATAL_FAILURE(LeaveRace());
+  }
+  ExpectCleanLog("race kept");
 }
 
 // A name typed into the title's box keeps its first 24 characters.

@@ -508,8 +508,9 @@ TEST_F(BoardFileTest, AFileReadInPartOrNotAtAllIsNeverSavedOverButElsewhere) {
   }
 }
 
-// What a board read in part stays so for all its loads: another file read
-// whole, or the same read again, gives it back nothing it left out.
+// A board whose loads add to what it holds (the well's own) keeps what each
+// left out: another file read whole, or the same read again, gives it back
+// nothing of the file read in part.
 TEST_F(BoardFileTest, ABoardKeepsTheFilesItReadInPartAcrossLoads) {
   const std::string part = scratch_.Path("part.lua");
   std::ofstream(part) << "Blocks = { { Type = 'a', X = 1 }, { Type = 'b', X = 7 } }\n";

@@ -63,7 +63,7 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
   if (!header.IsTable()) {
     LOG_LINE(MSG_WARNING, "Level file " + fileName_ + " has no QOR table; the fall-back board is played");
     headerMissing_ = 1;
-    Setup(kFallbackWidth, kFallbackHeight, flags);
+    StartOver(kFallbackWidth, kFallbackHeight, flags);
     return false;
   }
   int32_t width = script::ReadInt(header, "Width", -1);
@@ -94,10 +94,16 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
     return false;
   }
   if (enabled == 0) std::fill(flags, flags + kStandardColors, 1);
-  Setup(width, height, flags);
+  StartOver(width, height, flags);
   SetColors(flags);
   standIn_ = 0;
   return true;
+}
+
+void QORWell::StartOver(uint32_t width, uint32_t height, const uint8_t colorFlags[kColorCount]) {
+  // Nothing an earlier file gave stays on the board, nor what its reading left out.
+  readInPart_.Clear();
+  Setup(width, height, colorFlags);
 }
 
 int QORWell::ReadLevelData(LuaPlus::LuaState* data, uint8_t flags[kColorCount]) {
@@ -210,6 +216,9 @@ void QORWell::ComputeSavedSize() {
   std::vector<well::Block*> saved;
   CollectSavedBlocks(saved);
   for (const well::Block* block : saved) cover(block->GetCell(), block->GetWidth(), block->GetHeight());
+  // So must every walker the save writes: the rival may stand off the floor.
+  for (const QORWalker* walker : walkers_)
+    if (walker) cover(walker->GetCell(), 1, 1);
   // All of it, and the one cell a level's header asks for at least.
   savedWidth_ = std::min(std::max(maxX + 1, 1), static_cast<int32_t>(width_));
   savedHeight_ = std::min(std::max(maxY + 1, 1), static_cast<int32_t>(height_));

@@ -4,8 +4,10 @@
 // object reads first). Such a file holds more than the object does, and the
 // object saved over it would lose the rest: WriteLua::Open, which every save
 // of a data file passes, refuses that file. A save under any other name goes
-// through. Loads add to the record and nothing clears it, as a board or a
-// particle system keeps what each load added.
+// through. The record speaks of what the object holds now: loads add to it,
+// as a particle system keeps the groups of each file it read, and an object
+// that a load makes anew (a game board set up from a room's header) clears it
+// first.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ class FilesReadInPart {
   // empty when it may.
   std::string WhyNotSavedAt(const std::string& path) const;
   bool Empty() const { return files_.empty(); }
+  void Clear() { files_.clear(); }
 
   // The one name of the file a path leads to: absolute, its letter case as
   // the loose-file resolver finds it, "." and ".." and links resolved where
