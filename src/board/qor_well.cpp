@@ -160,7 +160,7 @@ void QORWell::AllocateBackground() {
 }
 
 void QORWell::SetBackground(const std::string& imageFile) {
-  backgroundImage_ = imageFile.empty() ? "img/Background_1.jpg" : imageFile;
+  backgroundImage_ = imageFile.empty() || imageFile == kNoPictureName ? kDefaultBackground : imageFile;
   if (!backgroundSprites_) return;
   for (int32_t column = 0; column < backgroundColumns_; ++column) {
     for (int32_t row = 0; row < backgroundRows_; ++row) {

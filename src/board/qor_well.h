@@ -68,6 +68,10 @@ class QORWell : public QORBoardView {
   // The board a level falls back to when its file does not load.
   static constexpr uint32_t kFallbackWidth = 80;
   static constexpr uint32_t kFallbackHeight = 12;
+  // The picture of a room that names none, or names the board file's
+  // "random", which is no picture.
+  static constexpr const char* kDefaultBackground = "img/Background_1.jpg";
+  static constexpr const char* kNoPictureName = "random";
   // The explorer, the mummy and the walkers show through under the pointer.
   static constexpr float kSeeThroughAlpha = 0.35f;
 
@@ -419,6 +423,8 @@ class QORWell : public QORBoardView {
   // The level's own table in the level data: background, colours (those
   // at 1) and time limit. The count of colours it enables.
   int ReadLevelData(LuaPlus::LuaState* data, uint8_t flags[kColorCount]);
+  // Blue to purple, which a room whose level data names no colour plays too.
+  static void TurnOnStandardColors(uint8_t flags[kColorCount]);
   // Setup for a load that makes the board anew from its file: the record of
   // files read in part goes with what earlier loads put on the board.
   void StartOver(uint32_t width, uint32_t height, const uint8_t colorFlags[kColorCount]);

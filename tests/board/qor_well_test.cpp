@@ -81,8 +81,9 @@ TEST_F(GameBoardTest, SetupMakesGridFloorAndBackground) {
   // 40 x 0.05625 / 0.64 + 1 = 4.5; 20 x 0.075 / 0.8533 + 1 = 2.76.
   EXPECT_EQ(board.GetBackgroundColumns(), 4);
   EXPECT_EQ(board.GetBackgroundRows(), 2);
-  // The board's background name, as the base leaves it until a level names one.
-  EXPECT_EQ(board.GetBackgroundImage(), "random");
+  // The board's background name, as the base leaves it until a level names
+  // one, is "random", which names no picture: the default one shows.
+  EXPECT_EQ(board.GetBackgroundImage(), "img/Background_1.jpg");
   for (int32_t x = 0; x < 40; ++x) {
     for (int32_t y = 0; y < 20; ++y) {
       const QORTile* tile = board.GetTile(x, y);
@@ -139,7 +140,8 @@ TEST_F(GameBoardTest, LoadOutcomes) {
       {"level/broken.lua", false, 80, 12, 24.0f, "Failed to load level! level/broken.lua"},
       {"level/width_0.lua", false, 80, 12, 24.0f, "Level size 0 x 6 in level/width_0.lua is out of range"},
       {"level/width_300.lua", false, 80, 12, 24.0f, "Level size 300 x 6 in level/width_300.lua is out of range"},
-      {"level/no_header.lua", true, 80, 12, 0.0f, nullptr},
+      // Read nothing: the colours a room naming none plays.
+      {"level/no_header.lua", true, 80, 12, 5.0f, nullptr},
       {"level/red_only.lua", true, 8, 6, 1.0f, nullptr},
   };
   for (const Case& c : cases) {
@@ -188,8 +190,9 @@ TEST_F(GameBoardTest, LevelDataGivesBackgroundColoursAndTime) {
       // A background outside the game's data is refused for the default.
       {"level/far_background.lua", {2}, 300.0f, "img/background_1.jpg"},
       // No entry: the header's colours (any number but 0) and blue to purple;
-      // the time limit and the background name stay.
-      {"level/unlisted.lua", {0, 1, 2, 3, 4, 8, 10}, 360.0f, "random"},
+      // the time limit and the background name stay (the board's first,
+      // "random", is no picture: the default one shows).
+      {"level/unlisted.lua", {0, 1, 2, 3, 4, 8, 10}, 360.0f, "img/Background_1.jpg"},
   };
   for (const Case& c : cases) {
     TestWell board;

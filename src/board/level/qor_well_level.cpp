@@ -63,6 +63,9 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
   if (!header.IsTable()) {
     LOG_LINE(MSG_WARNING, "Level file " + fileName_ + " has no QOR table; the fall-back board is played");
     headerMissing_ = 1;
+    // It plays the colours a room naming none plays, so that saved it
+    // loads back as it was.
+    TurnOnStandardColors(flags);
     StartOver(kFallbackWidth, kFallbackHeight, flags);
     return false;
   }
@@ -73,7 +76,7 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
     return false;
   }
   if (IsEditing()) width = height = kEditorSide;
-  backgroundImage_ = script::ReadDataName(header, "Background", "img/Background_1.jpg");
+  backgroundImage_ = script::ReadDataName(header, "Background", kDefaultBackground);
   const LuaPlus::LuaObject colors = script::GetField(header, "Colors");
   for (int i = 0; i < kColorCount; ++i) {
     flags[i] = IsNonZeroNumber(script::GetField(colors, well::ColorToName(i))) ? 1 : 0;
@@ -93,7 +96,7 @@ bool QORWell::BeforeLoad(LuaPlus::LuaState* state) {
     LOG_LINE(MSG_ERROR, "Unable to dataset!");
     return false;
   }
-  if (enabled == 0) std::fill(flags, flags + kStandardColors, 1);
+  if (enabled == 0) TurnOnStandardColors(flags);
   StartOver(width, height, flags);
   SetColors(flags);
   standIn_ = 0;
@@ -119,6 +122,8 @@ int QORWell::ReadLevelData(LuaPlus::LuaState* data, uint8_t flags[kColorCount]) 
   SetTimeLimit(script::ReadFloat(level, "Timer", kDefaultTimerMinutes) * 60.0f);
   return enabled;
 }
+
+void QORWell::TurnOnStandardColors(uint8_t flags[kColorCount]) { std::fill(flags, flags + kStandardColors, 1); }
 
 void QORWell::FillVoidCells() {
   for (uint32_t x = 0; x < width_; ++x) {

@@ -270,6 +270,14 @@ TEST_F(GameBoardFileTest, TheEditingBoardOpensNoLevelOfMoreThanSixtyCellsASide) 
 // board, the rival's start outside it) holds less than the file: neither is
 // ever saved over that file, which one line says and which stays byte for
 // byte. Each is saved under another name, with what was drawn on it.
+// The colours a board draws its tokens from, by name.
+std::string ColoursOn(QORWell& board) {
+  std::string on;
+  for (int i = 0; i < QORWell::kColorCount; ++i)
+    if (board.GetColorWeights().weights[i] != 0.0f) on += std::string(well::ColorToName(i)) + " ";
+  return on;
+}
+
 TEST_F(GameBoardFileTest, ABoardThatReadItsLevelInPartOrNotAtAllIsSavedOnlyElsewhere) {
   const struct {
     const char* name;
@@ -309,6 +317,12 @@ TEST_F(GameBoardFileTest, ABoardThatReadItsLevelInPartOrNotAtAllIsSavedOnlyElsew
     TestWell reloaded;
     ASSERT_TRUE(reloaded.LoadLevel(elsewhere));
     EXPECT_EQ(reloaded.GetTile(2, 2)->type, kTileSand);
+    // A board that read nothing is saved as it plays, and its copy plays
+    // the same.
+    if (std::string(file.leftOut).rfind("all of", 0) == 0) {
+      EXPECT_EQ(ColoursOn(reloaded), ColoursOn(board));
+      EXPECT_EQ(reloaded.GetBackgroundImage(), board.GetBackgroundImage());
+    }
   }
 }
 
