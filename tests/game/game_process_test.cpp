@@ -667,16 +667,16 @@ TEST_F(GameProcessTest, LoadsEveryEntryOfTheShippedSpriteSets) {
   EXPECT_EQ(log.find("Unable to load surface"), std::string::npos);
 }
 
-// This test program as the running copy of the game on the folder of
-// `lockPath`, with `runtime` as its runtime folder: it holds the claim there
-// and shows a minimised window of the game's class, which answers other
-// copies while the program pumps its messages.
+// This test program as a running copy of the game on the folder of
+// `lockPath`, with `runtime` as its runtime folder: it claims the folder and
+// shows a minimised window of the game's class, which answers other copies
+// while the program pumps its messages.
 class GameWindowInThisProcess {
  public:
   GameWindowInThisProcess(const std::string& runtime, const std::string& lockPath) {
     if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) previousRuntime_ = previous;
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    EXPECT_EQ(platform::ClaimInstance(lockPath), platform::InstanceClaim::kClaimed);
+    claim_ = platform::ClaimInstance(lockPath);
     const std::string caption = GameCaption();
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -696,6 +696,7 @@ class GameWindowInThisProcess {
       setenv("XDG_RUNTIME_DIR", previousRuntime_.c_str(), 1);
     }
   }
+  platform::InstanceClaim Claim() const { return claim_; }
   HWND Window() const { return window_; }
   static void PumpMessages() {
     MSG message;
@@ -704,6 +705,7 @@ class GameWindowInThisProcess {
   }
 
  private:
+  platform::InstanceClaim claim_ = platform::InstanceClaim::kUnavailable;
   HWND window_ = nullptr;
   std::string previousRuntime_;
 };
@@ -716,6 +718,7 @@ TEST_F(GameProcessTest, ASecondCopyRaisesAndRestoresTheFirstCopysWindow) {
   ASSERT_TRUE(std::filesystem::create_directories(home_ + "/Quorvel"));
   std::filesystem::create_directory_symlink(home_ + "/Quorvel", home_ + "/linked");
   const GameWindowInThisProcess first(home_, home_ + "/linked/vantor.lock");
+  ASSERT_EQ(first.Claim(), platform::InstanceClaim::kClaimed);
   ASSERT_NE(first.Window(), nullptr);
   ASSERT_TRUE(IsIconic(first.Window()));
 
@@ -739,6 +742,7 @@ TEST_F(GameProcessTest, CopiesOnTwoFoldersOfOneRuntimeFolderEachRaiseTheirOwnWin
   ASSERT_TRUE(WaitForWindow(std::chrono::seconds(20)));
   ASSERT_TRUE(std::filesystem::create_directories(home_ + "/Quorvel"));
   const GameWindowInThisProcess own(home_, home_ + "/Quorvel/vantor.lock");
+  ASSERT_EQ(own.Claim(), platform::InstanceClaim::kClaimed);
   ASSERT_NE(own.Window(), nullptr);
   const struct {
     std::string dataHome;
@@ -755,5 +759,24 @@ TEST_F(GameProcessTest, CopiesOnTwoFoldersOfOneRuntimeFolderEachRaiseTheirOwnWin
   EXPECT_FALSE(IsIconic(own.Window()));
   EXPECT_EQ(WaitExit(game, std::chrono::seconds(0)), -1) << "the other folder's copy runs on";
   KillAtOnce(game);
+}
+
+// Where no lock can be had, copies started at the same moment may both run:
+// the window that shows later leaves the socket of the one answering there
+// alone, so that once that later window is gone a copy started after is
+// still refused by the first's. Here the later copy is this test.
+TEST_F(GameProcessTest, WhereNoLockCanBeHadALaterWindowLeavesTheFirstsSocket) {
+  const std::string lock = home_ + "/Quorvel/vantor.lock";
+  ASSERT_TRUE(std::filesystem::create_directories(lock));
+  pid_t first = Start();
+  ASSERT_TRUE(WaitForWindow(std::chrono::seconds(20)));
+  {
+    const GameWindowInThisProcess later(home_, lock);
+    ASSERT_EQ(later.Claim(), platform::InstanceClaim::kUnavailable);
+    ASSERT_NE(later.Window(), nullptr);
+  }
+  ExpectRefused({"SDL_VIDEODRIVER=offscreen"}, true, "a copy after the later window is gone");
+  EXPECT_EQ(WaitExit(first, std::chrono::seconds(0)), -1) << "the first runs on";
+  KillAtOnce(first);
 }
 }  // namespace
