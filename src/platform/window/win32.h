@@ -299,12 +299,13 @@ BOOL FindClose(HANDLE find);
 namespace platform {
 // One running copy of the program on a folder of files: an exclusive lock on
 // the lock file `lockPath` beside them, taken at once and held until the
-// process ends. Nothing but a plain file is taken for the lock file (a link
-// there is not followed). A lock that cannot be had otherwise than because
-// another process holds it does not keep the copy from running; only a
-// window of a copy already running there does (FindWindowA). Called before
-// any of those files is read or written, so before the log opens; a later
-// call lets the earlier claim go.
+// process ends; the file is opened for writing where it can be, as a network
+// file system needs to grant the lock. Nothing but a plain file is taken for
+// the lock file (a link there is not followed). A lock that cannot be had
+// otherwise than because another process holds it does not keep the copy
+// from running; only a window of a copy already running there does
+// (FindWindowA). Called before any of those files is read or written, so
+// before the log opens; a later call lets the earlier claim go.
 enum class InstanceClaim { kClaimed, kHeldElsewhere, kUnavailable };
 InstanceClaim ClaimInstance(const std::string& lockPath);
 // For the log once it opens: the line saying why the last claim could not

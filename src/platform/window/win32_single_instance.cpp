@@ -65,7 +65,7 @@ std::string RuntimeFolder() {
   return "/tmp";
 }
 
-// The socket of the claim holder's window of a class. Class names are free
+// The socket of the running copy's window of a class. Class names are free
 // text (the game's is its caption): keep a readable, file-safe stem and add
 // the lock file's identity and the whole name to tell sockets apart, so
 // that copies on other folders of files never take each other's.
