@@ -34,6 +34,9 @@ Application::Application(const std::string& configFileName, const std::string& l
   log.prefix = true;
   platform::SetReportSink(&LogPlatformReport);
   LOG_LINE(MSG_INIT, "Logfile created");
+  // The claim on the folder came before the log (ClaimUserFiles).
+  const std::string& unguarded = platform::InstanceClaimFailure();
+  if (!unguarded.empty()) LOG_LINE(MSG_WARNING, unguarded);
   config::ConfigFile& config = config::GetConfig();
   config.Load(configFileName);
   appName_ = config.GetString("AppName", "Application 1.0");

@@ -190,6 +190,75 @@ class GameProcessTest : public ::testing::Test {
     return stamps;
   }
 
+  // A copy started on the display `display` while one runs on the player's
+  // folder is refused: it says so on its terminal, says it cannot bring the
+  // running copy's window to the front unless it `reaches` it, exits with
+  // 255 and touches none of the player's files.
+  void ExpectRefused(const std::vector<std::string>& display, bool reaches, const std::string& what) {
+    // Once the running copy has written its store at start-up.
+    ASSERT_TRUE(WaitForLogLine("Input initializes", std::chrono::seconds(20))) << what;
+    const std::string folder = home_ + "/Quorvel/";
+    const std::string before = Log();
+    const auto files = FileStamps(folder);
+    pid_t copy = Start(display, home_ + "/refused");
+    EXPECT_EQ(WaitExit(copy, std::chrono::seconds(20)), 255) << what;
+    const std::string out = ReadFile(home_ + "/refused.out");
+    EXPECT_NE(out.find("> Already one instance of game running!  [MSG_FATAL]\n"), std::string::npos) << what << out;
+    EXPECT_EQ(out.find("> The running copy's window cannot be reached to bring it to the front  [MSG_WARNING]\n") ==
+                  std::string::npos,
+              reaches)
+        << what << out;
+    EXPECT_EQ(Log().substr(0, before.size()), before) << what;
+    EXPECT_EQ(FileStamps(folder), files) << what;
+  }
+
+  // Copies started at the same moment on the player's folder: one runs, and
+  // the others are refused at once, each saying so on its terminal. Sets
+  // `running` to the one that runs.
+  void StartAtOnce(int copies, const std::vector<std::string>& display, const std::string& what, pid_t* running) {
+    int gate[2];
+    ASSERT_EQ(pipe2(gate, O_CLOEXEC), 0);
+    std::map<pid_t, std::string> outputs;
+    for (int i = 0; i < copies; ++i) {
+      const std::string output = home_ + "/copy" + std::to_string(i);
+      outputs[Start(display, output, {}, -1, gate[0])] = output;
+    }
+    close(gate[0]);
+    // Each waits at the gate, which then opens for all at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string lines(copies, '\n');
+    ASSERT_EQ(write(gate[1], lines.data(), lines.size()), copies) << what;
+    close(gate[1]);
+    std::vector<pid_t> left;
+    for (const auto& [pid, output] : outputs) left.push_back(pid);
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (left.size() > 1 && Clock::now() < end) {
+      for (auto it = left.begin(); it != left.end();) {
+        const int status = WaitExit(*it, std::chrono::seconds(0));
+        if (status == -1) {
+          ++it;
+          continue;
+        }
+        EXPECT_EQ(status, 255) << what;
+        EXPECT_NE(ReadFile(outputs[*it] + ".out").find("> Already one instance of game running!  [MSG_FATAL]\n"),
+                  std::string::npos)
+            << what;
+        it = left.erase(it);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(left.size(), 1u) << what;
+    ASSERT_TRUE(WaitForLogLine("Logfile created", std::chrono::seconds(20))) << what;
+    ASSERT_EQ(WaitExit(left[0], std::chrono::seconds(0)), -1) << what << ": the one left runs on";
+    *running = left[0];
+  }
+
+  // Ended at once: a close request would wait for the splash pages.
+  void KillAtOnce(pid_t game) {
+    ASSERT_EQ(kill(game, SIGKILL), 0);
+    EXPECT_EQ(WaitExit(game, std::chrono::seconds(20)), 1000 + SIGKILL);
+  }
+
   static void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
     size_t from = 0;
     for (const std::string& line : lines) {
@@ -222,29 +291,15 @@ TEST_F(GameProcessTest, LogsItsStartRunsUntilTerminatedAndRefusesASecondCopy) {
   EXPECT_EQ(Log().find("Duplicating"), std::string::npos) << Log();
 
   // A second copy is refused, with the first's runtime folder or with one
-  // of its own (a second login of the same home): it says so on its
-  // terminal, brings the first's window to the front where it can reach it
-  // and says so where it cannot, and touches none of the player's files.
-  const std::string folder = home_ + "/Quorvel/";
+  // of its own (a second login of the same home): it brings the first's
+  // window to the front where it can reach it and says so where it cannot.
   ASSERT_EQ(mkdir((home_ + "/run").c_str(), 0700), 0);
   const struct {
     const char* runtime;
     bool reached;
   } seconds[] = {{"", true}, {"/run", false}};
-  for (const auto& c : seconds) {
-    const std::string before = Log();
-    const auto files = FileStamps(folder);
-    pid_t second = Start({"SDL_VIDEODRIVER=offscreen", "XDG_RUNTIME_DIR=" + home_ + c.runtime}, home_ + "/second");
-    EXPECT_EQ(WaitExit(second, std::chrono::seconds(20)), 255) << c.runtime;
-    const std::string out = ReadFile(home_ + "/second.out");
-    EXPECT_NE(out.find("> Already one instance of game running!  [MSG_FATAL]\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("> The running copy's window cannot be reached to bring it to the front  [MSG_WARNING]\n") ==
-                  std::string::npos,
-              c.reached)
-        << out;
-    EXPECT_EQ(Log().substr(0, before.size()), before) << c.runtime;
-    EXPECT_EQ(FileStamps(folder), files) << c.runtime;
-  }
+  for (const auto& c : seconds)
+    ExpectRefused({"SDL_VIDEODRIVER=offscreen", "XDG_RUNTIME_DIR=" + home_ + c.runtime}, c.reached, c.runtime);
   EXPECT_EQ(Log().find("Already one instance"), std::string::npos);
   // The title's two-second clip says in the log each time it starts again.
   EXPECT_TRUE(WaitForLogPiece("\nTitle clip looped  [MSG_SCRIPT]\n", std::chrono::seconds(5)));
@@ -272,48 +327,58 @@ TEST_F(GameProcessTest, OfCopiesStartedAtTheSameMomentOneRuns) {
     for (int round = 0; round < kRounds; ++round) {
       const std::string what = std::to_string(copies) + " copies, round " + std::to_string(round);
       std::filesystem::remove(home_ + "/Quorvel/vantor.log");
-      int gate[2];
-      ASSERT_EQ(pipe2(gate, O_CLOEXEC), 0);
-      std::map<pid_t, std::string> outputs;
-      for (int i = 0; i < copies; ++i) {
-        const std::string output = home_ + "/copy" + std::to_string(i);
-        outputs[Start({"SDL_VIDEODRIVER=offscreen"}, output, {}, -1, gate[0])] = output;
-      }
-      close(gate[0]);
-      // Each waits at the gate, which then opens for all at once.
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      const std::string lines(copies, '\n');
-      ASSERT_EQ(write(gate[1], lines.data(), lines.size()), copies) << what;
-      close(gate[1]);
-      std::vector<pid_t> left;
-      for (const auto& [pid, output] : outputs) left.push_back(pid);
-      const auto end = Clock::now() + std::chrono::seconds(30);
-      while (left.size() > 1 && Clock::now() < end) {
-        for (auto it = left.begin(); it != left.end();) {
-          const int status = WaitExit(*it, std::chrono::seconds(0));
-          if (status == -1) {
-            ++it;
-            continue;
-          }
-          EXPECT_EQ(status, 255) << what;
-          EXPECT_NE(ReadFile(outputs[*it] + ".out").find("> Already one instance of game running!  [MSG_FATAL]\n"),
-                    std::string::npos)
-              << what;
-          it = left.erase(it);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      ASSERT_EQ(left.size(), 1u) << what;
-      ASSERT_TRUE(WaitForLogLine("Logfile created", std::chrono::seconds(20))) << what;
-      EXPECT_EQ(WaitExit(left[0], std::chrono::seconds(0)), -1) << what << ": the one left runs on";
-      // Ended at once: a close request would wait for the splash pages.
-      ASSERT_EQ(kill(left[0], SIGKILL), 0);
-      EXPECT_EQ(WaitExit(left[0], std::chrono::seconds(20)), 1000 + SIGKILL) << what;
+      pid_t running = -1;
+      StartAtOnce(copies, {"SDL_VIDEODRIVER=offscreen"}, what, &running);
+      if (HasFatalFailure()) return;
+      KillAtOnce(running);
       const std::string log = Log();
       EXPECT_EQ(log.find("Logfile created"), log.rfind("Logfile created")) << what;
       EXPECT_EQ(log.find("Already one instance"), std::string::npos) << what;
     }
   }
+}
+
+// On a network file system that grants an exclusive flock only to a file
+// open for writing (NFS, CIFS): of two copies started at the same moment one
+// runs, round after round, and a copy started once its window shows is
+// refused too, its log and files left alone.
+TEST_F(GameProcessTest, WhereOnlyAFileOpenForWritingIsLockedOneCopyRuns) {
+  const std::vector<std::string> display = {"SDL_VIDEODRIVER=offscreen", "LD_PRELOAD=" VANTOR_FLOCK_NEEDS_WRITE};
+  for (int round = 0; round < 3; ++round) {
+    const std::string what = "round " + std::to_string(round);
+    std::filesystem::remove(home_ + "/Quorvel/vantor.log");
+    pid_t running = -1;
+    StartAtOnce(2, display, what, &running);
+    if (HasFatalFailure()) return;
+    if (round == 0) {
+      ASSERT_TRUE(WaitForWindow(std::chrono::seconds(20)));
+      ExpectRefused(display, true, what + ", a copy after");
+      EXPECT_EQ(WaitExit(running, std::chrono::seconds(0)), -1) << what << ": the first runs on";
+    }
+    KillAtOnce(running);
+  }
+}
+
+// Where no lock can be had (a folder stands at the lock's name), the game
+// runs and its log says once why, as its terminal does through it; a copy
+// started once its window shows finds that window by its class and is
+// refused as a second copy.
+TEST_F(GameProcessTest, WhereNoLockCanBeHadTheFirstsWindowRefusesACopyAfter) {
+  const std::string lock = home_ + "/Quorvel/vantor.lock";
+  ASSERT_TRUE(std::filesystem::create_directories(lock));
+  pid_t first = Start({"SDL_VIDEODRIVER=offscreen"}, home_ + "/first");
+  ASSERT_TRUE(WaitForWindow(std::chrono::seconds(20)));
+  const std::string line = "> The lock file " + lock +
+                           " cannot be had (Is a directory): another copy of the program on the same files is kept "
+                           "out only once this one's window shows  [MSG_WARNING]\n";
+  for (const std::string& said : {Log(), ReadFile(home_ + "/first.out")}) {
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line));
+  }
+  EXPECT_EQ(ReadFile(home_ + "/first.err").find("cannot be had"), std::string::npos);
+  ExpectRefused({"SDL_VIDEODRIVER=offscreen"}, true, "a copy after");
+  EXPECT_EQ(WaitExit(first, std::chrono::seconds(0)), -1) << "the first runs on";
+  KillAtOnce(first);
 }
 
 // A start ended before its window, while its settings still load (a
@@ -602,51 +667,116 @@ TEST_F(GameProcessTest, LoadsEveryEntryOfTheShippedSpriteSets) {
   EXPECT_EQ(log.find("Unable to load surface"), std::string::npos);
 }
 
-// A second copy finds the first by its window class, asks it to come to the
-// front and, finding it minimised, to restore its window. Here the test is
-// the first copy: it holds the claim on the player's folder, owns a window
-// of the game's class and answers.
-TEST_F(GameProcessTest, ASecondCopyRaisesAndRestoresTheFirstCopysWindow) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string previousRuntime = runtime ? runtime : "";
-  setenv("XDG_RUNTIME_DIR", home_.c_str(), 1);
-  ASSERT_TRUE(std::filesystem::create_directories(home_ + "/Quorvel"));
-  // Through another path to the same folder, as a linked home folder gives.
-  std::filesystem::create_directory_symlink(home_ + "/Quorvel", home_ + "/linked");
-  ASSERT_EQ(platform::ClaimInstance(home_ + "/linked/vantor.lock"), platform::InstanceClaim::kClaimed);
-  const std::string caption = GameCaption();
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.lpszClassName = caption.c_str();
-  RegisterClassExA(&windowClass);
-  HWND first = CreateWindowExA(0, caption.c_str(), "first", 0, 0, 0, 80, 60, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(first, nullptr);
-  ShowWindow(first, SW_MINIMIZE);
-  ASSERT_TRUE(IsIconic(first));
-  platform::testing::TakeAnsweredInstanceRequests();
-
-  pid_t second = Start({"SDL_VIDEODRIVER=offscreen"}, home_ + "/second");
-  // The copy waits for each answer, which comes as the first pumps its messages.
-  const int status = WaitExit(second, std::chrono::seconds(20), [] {
+// This test program as a running copy of the game on the folder of
+// `lockPath`, with `runtime` as its runtime folder: it claims the folder and
+// shows a minimised window of the game's class, which answers other copies
+// while the program pumps its messages.
+class GameWindowInThisProcess {
+ public:
+  GameWindowInThisProcess(const std::string& runtime, const std::string& lockPath) {
+    if (const char* previous = std::getenv("XDG_RUNTIME_DIR")) previousRuntime_ = previous;
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    claim_ = platform::ClaimInstance(lockPath);
+    const std::string caption = GameCaption();
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = caption.c_str();
+    RegisterClassExA(&windowClass);
+    window_ = CreateWindowExA(0, caption.c_str(), "first", 0, 0, 0, 80, 60, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(window_, SW_MINIMIZE);
+    platform::testing::TakeAnsweredInstanceRequests();
+  }
+  ~GameWindowInThisProcess() {
+    DestroyWindow(window_);
+    platform::testing::ClearMessageQueue();
+    if (previousRuntime_.empty()) {
+      unsetenv("XDG_RUNTIME_DIR");
+    } else {
+      setenv("XDG_RUNTIME_DIR", previousRuntime_.c_str(), 1);
+    }
+  }
+  platform::InstanceClaim Claim() const { return claim_; }
+  HWND Window() const { return window_; }
+  static void PumpMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
-  });
-  EXPECT_EQ(status, 255);
+  }
+
+ private:
+  platform::InstanceClaim claim_ = platform::InstanceClaim::kUnavailable;
+  HWND window_ = nullptr;
+  std::string previousRuntime_;
+};
+
+// A second copy finds the first by its window class, asks it to come to the
+// front and, finding it minimised, to restore its window. Here the test is
+// the first copy, on the player's folder through another path to it, as a
+// linked home folder gives.
+TEST_F(GameProcessTest, ASecondCopyRaisesAndRestoresTheFirstCopysWindow) {
+  ASSERT_TRUE(std::filesystem::create_directories(home_ + "/Quorvel"));
+  std::filesystem::create_directory_symlink(home_ + "/Quorvel", home_ + "/linked");
+  const GameWindowInThisProcess first(home_, home_ + "/linked/vantor.lock");
+  ASSERT_EQ(first.Claim(), platform::InstanceClaim::kClaimed);
+  ASSERT_NE(first.Window(), nullptr);
+  ASSERT_TRUE(IsIconic(first.Window()));
+
+  pid_t second = Start({"SDL_VIDEODRIVER=offscreen"}, home_ + "/second");
+  // The copy waits for each answer, which comes as the first pumps its messages.
+  EXPECT_EQ(WaitExit(second, std::chrono::seconds(20), &GameWindowInThisProcess::PumpMessages), 255);
   EXPECT_EQ(platform::testing::TakeAnsweredInstanceRequests(), "FIR");
-  EXPECT_FALSE(IsIconic(first));
+  EXPECT_FALSE(IsIconic(first.Window()));
   // It says why on its terminal, and makes no log of its own where the first copy's would be.
   EXPECT_NE(ReadFile(home_ + "/second.out").find("> Already one instance of game running!  [MSG_FATAL]\n"),
             std::string::npos);
   EXPECT_EQ(FilesIn(home_ + "/Quorvel"), std::vector<std::string>{"vantor.lock"});
+}
 
-  DestroyWindow(first);
-  platform::testing::ClearMessageQueue();
-  if (runtime) {
-    setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);
-  } else {
-    unsetenv("XDG_RUNTIME_DIR");
+// Copies on two players' folders that share one runtime folder keep apart:
+// a copy started on either is refused by, and raises, the window of its own
+// folder's copy alone. One of those is the game, the other this test.
+TEST_F(GameProcessTest, CopiesOnTwoFoldersOfOneRuntimeFolderEachRaiseTheirOwnWindow) {
+  const std::string other = "XDG_DATA_HOME=" + home_ + "/other";
+  pid_t game = Start({"SDL_VIDEODRIVER=offscreen", other});
+  ASSERT_TRUE(WaitForWindow(std::chrono::seconds(20)));
+  ASSERT_TRUE(std::filesystem::create_directories(home_ + "/Quorvel"));
+  const GameWindowInThisProcess own(home_, home_ + "/Quorvel/vantor.lock");
+  ASSERT_EQ(own.Claim(), platform::InstanceClaim::kClaimed);
+  ASSERT_NE(own.Window(), nullptr);
+  const struct {
+    std::string dataHome;
+    const char* answered;
+  } cases[] = {{other, ""}, {"XDG_DATA_HOME=" + home_, "FIR"}};
+  for (const auto& c : cases) {
+    pid_t copy = Start({"SDL_VIDEODRIVER=offscreen", c.dataHome}, home_ + "/copy");
+    EXPECT_EQ(WaitExit(copy, std::chrono::seconds(20), &GameWindowInThisProcess::PumpMessages), 255) << c.dataHome;
+    EXPECT_EQ(platform::testing::TakeAnsweredInstanceRequests(), c.answered) << c.dataHome;
+    const std::string out = ReadFile(home_ + "/copy.out");
+    EXPECT_NE(out.find("> Already one instance of game running!  [MSG_FATAL]\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("cannot be reached"), std::string::npos) << c.dataHome << out;
   }
+  EXPECT_FALSE(IsIconic(own.Window()));
+  EXPECT_EQ(WaitExit(game, std::chrono::seconds(0)), -1) << "the other folder's copy runs on";
+  KillAtOnce(game);
+}
+
+// Where no lock can be had, copies started at the same moment may both run:
+// the window that shows later leaves the socket of the one answering there
+// alone, so that once that later window is gone a copy started after is
+// still refused by the first's. Here the later copy is this test.
+TEST_F(GameProcessTest, WhereNoLockCanBeHadALaterWindowLeavesTheFirstsSocket) {
+  const std::string lock = home_ + "/Quorvel/vantor.lock";
+  ASSERT_TRUE(std::filesystem::create_directories(lock));
+  pid_t first = Start();
+  ASSERT_TRUE(WaitForWindow(std::chrono::seconds(20)));
+  {
+    const GameWindowInThisProcess later(home_, lock);
+    ASSERT_EQ(later.Claim(), platform::InstanceClaim::kUnavailable);
+    ASSERT_NE(later.Window(), nullptr);
+  }
+  ExpectRefused({"SDL_VIDEODRIVER=offscreen"}, true, "a copy after the later window is gone");
+  EXPECT_EQ(WaitExit(first, std::chrono::seconds(0)), -1) << "the first runs on";
+  KillAtOnce(first);
 }
 }  // namespace

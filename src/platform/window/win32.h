@@ -186,7 +186,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND window);
 // A window of this process, else that of another copy of the program whose
-// claim (platform::ClaimInstance) refused this one.
+// claim (platform::ClaimInstance) refused this one, or that runs on the same
+// files where no claim can be had.
 HWND FindWindowA(LPCSTR className, LPCSTR windowName);
 BOOL SetForegroundWindow(HWND window);
 BOOL IsIconic(HWND window);
@@ -298,13 +299,18 @@ BOOL FindClose(HANDLE find);
 namespace platform {
 // One running copy of the program on a folder of files: an exclusive lock on
 // the lock file `lockPath` beside them, taken at once and held until the
-// process ends. Nothing but a plain file is taken for the lock file (a link
-// there is not followed). A lock that cannot be had otherwise than because
-// another process holds it is reported, and the copy is not kept from
-// running. Called before any of those files is read or written; a later
-// call lets the earlier claim go.
+// process ends; the file is opened for writing where it can be, as a network
+// file system needs to grant the lock. Nothing but a plain file is taken for
+// the lock file (a link there is not followed). A lock that cannot be had
+// otherwise than because another process holds it does not keep the copy
+// from running; only a window of a copy already running there does
+// (FindWindowA). Called before any of those files is read or written, so
+// before the log opens; a later call lets the earlier claim go.
 enum class InstanceClaim { kClaimed, kHeldElsewhere, kUnavailable };
 InstanceClaim ClaimInstance(const std::string& lockPath);
+// For the log once it opens: the line saying why the last claim could not
+// be had (kUnavailable); empty otherwise.
+const std::string& InstanceClaimFailure();
 
 // The wildcard rule of FindFirstFileA for one name.
 bool MatchesWildcard(const char* name, const char* pattern);

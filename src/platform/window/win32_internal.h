@@ -38,7 +38,7 @@ LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 void DropMessagesFor(HWND window);
 
 // Single instance: the side of the copy holding the claim (ClaimInstance),
-// whose windows answer other copies.
+// or running where none can be had, whose windows answer other copies.
 void ListenForInstanceRequests(HWND window, const std::string& className);
 void StopInstanceRequests(HWND window);
 void ServiceInstanceRequests();

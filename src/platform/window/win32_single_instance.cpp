@@ -2,7 +2,8 @@
 // folder with an flock on a lock file there, held until the process ends,
 // and its windows answer requests (raise, restore, "are you minimised?") on
 // local sockets in the runtime folder, named after the lock file and the
-// window class. A copy refused the claim finds the holder's window there.
+// window class. A copy refused the claim finds the holder's window there;
+// where no lock can be had, a copy finds that of one already running so too.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -19,22 +20,21 @@
 #include <cstring>
 #include <map>
 
-#include "platform/platform_report.h"
 #include "platform/window/win32_internal.h"
 #include "platform/window/win32_testing.h"
 
 namespace {
 constexpr std::chrono::milliseconds kRequestLookInterval{50};
 
-// This process's claim on its lock file: held, or refused because another
-// process holds it.
+// This process's claim on its lock file: held, refused because another
+// process holds it, or not to be had, and why.
 struct InstanceLock {
-  // The lock file, by what it is rather than its path, which may differ
-  // between copies (a linked home folder).
-  dev_t device = 0;
-  ino_t inode = 0;
+  // What keys the sockets of the copies on the lock file's folder; empty
+  // while no claim was asked for, when there is nothing to answer for.
+  std::string identity;
   int fd = -1;
   platform::InstanceClaim state = platform::InstanceClaim::kUnavailable;
+  std::string failure;
 };
 
 InstanceLock& Lock() {
@@ -65,9 +65,9 @@ std::string RuntimeFolder() {
   return "/tmp";
 }
 
-// The socket of the claim holder's window of a class. Class names are free
+// The socket of the running copy's window of a class. Class names are free
 // text (the game's is its caption): keep a readable, file-safe stem and add
-// the name key of the lock file and the whole name to tell sockets apart, so
+// the lock file's identity and the whole name to tell sockets apart, so
 // that copies on other folders of files never take each other's.
 std::string SocketPathFor(const InstanceLock& lock, const std::string& className) {
   std::string stem;
@@ -76,17 +76,31 @@ std::string SocketPathFor(const InstanceLock& lock, const std::string& className
     stem += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
   }
   uint32_t hash = 2166136261u;
-  const std::string key = std::to_string(lock.device) + ':' + std::to_string(lock.inode) + ':' + className;
+  const std::string key = lock.identity + ':' + className;
   for (unsigned char c : key) hash = (hash ^ c) * 16777619u;
   char suffix[24];
   std::snprintf(suffix, sizeof suffix, "-%08x.sock", hash);
   return RuntimeFolder() + "/" + stem + suffix;
 }
 
-// The lock file opened without following a link or waiting on a pipe, its
-// identity kept in `lock`; a plain file only. -1, and why, when none can be had.
-int OpenLockFile(const std::string& path, InstanceLock* lock, std::string* why) {
-  int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+// What stands at the lock file's name, by what it is rather than its path,
+// which may differ between copies (a linked home folder); the path where
+// nothing does. Every copy sees it, whether or not it can take the lock.
+std::string LockIdentity(const std::string& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0) return path;
+  return std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino);
+}
+
+// The lock file opened without following a link or waiting on a pipe; a
+// plain file only. -1, and why, when none can be had. Open for writing: a
+// network file system (NFS, CIFS) carries an exclusive flock out as a lock
+// over the whole file, granted only to a file open for writing. Read-only
+// where writing is refused (a read-only lock file of the player's).
+int OpenLockFile(const std::string& path, std::string* why) {
+  constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = open(path.c_str(), O_RDWR | kFlags, 0600);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path.c_str(), O_RDONLY | kFlags, 0600);
   if (fd < 0) {
     *why = errno == ELOOP ? "a link stands there" : std::strerror(errno);
     return -1;
@@ -97,8 +111,6 @@ int OpenLockFile(const std::string& path, InstanceLock* lock, std::string* why) 
     *why = "no plain file stands there";
     return -1;
   }
-  lock->device = status.st_dev;
-  lock->inode = status.st_ino;
   return fd;
 }
 
@@ -124,9 +136,15 @@ int Connect(const std::string& path) {
 int Listen(const std::string& path) {
   sockaddr_un address;
   if (!FillSocketAddress(path, &address)) return -1;
+  // One a live copy answers at is that copy's (where no lock can be had,
+  // two may run); one nobody answers at was left by a copy that died.
+  if (int live = Connect(path); live >= 0) {
+    close(live);
+    return -1;
+  }
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  unlink(path.c_str());  // a stale socket of a copy that died; we hold its claim
+  unlink(path.c_str());
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
     close(fd);
     return -1;
@@ -172,7 +190,8 @@ InstanceClaim ClaimInstance(const std::string& lockPath) {
   if (lock.fd >= 0) close(lock.fd);
   lock = InstanceLock{};
   std::string why;
-  int fd = OpenLockFile(lockPath, &lock, &why);
+  int fd = OpenLockFile(lockPath, &why);
+  lock.identity = LockIdentity(lockPath);
   if (fd >= 0) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       // Never let go nor removed: the process's end releases it, after the
@@ -189,17 +208,19 @@ InstanceClaim ClaimInstance(const std::string& lockPath) {
     }
     why = std::strerror(error);
   }
-  PLATFORM_REPORT("The lock file " + lockPath + " cannot be had (" + why +
-                  "): another copy of the program on the same files is not kept out");
+  lock.failure = "The lock file " + lockPath + " cannot be had (" + why +
+                 "): another copy of the program on the same files is kept out only once this one's window shows";
   return lock.state;
 }
+
+const std::string& InstanceClaimFailure() { return Lock().failure; }
 
 }  // namespace platform
 
 namespace platform::detail {
 
 void ListenForInstanceRequests(HWND window, const std::string& className) {
-  if (Lock().state != InstanceClaim::kClaimed) return;
+  if (Lock().identity.empty() || Lock().state == InstanceClaim::kHeldElsewhere) return;
   Listener listener;
   listener.socketPath = SocketPathFor(Lock(), className);
   listener.listenFd = Listen(listener.socketPath);
@@ -246,12 +267,13 @@ char RemoteRequest(HWND window, char request) {
 }  // namespace platform::detail
 
 // Another process's window is the one of the copy that holds the claim this
-// one was refused, when it answers at its socket (a copy with another
-// runtime folder, or still starting, cannot be reached).
+// one was refused, or that runs where no lock can be had, when it answers at
+// its socket (a copy with another runtime folder, or still starting, cannot
+// be reached).
 HWND FindWindowA(LPCSTR className, LPCSTR) {
   if (!className) return nullptr;
   if (HWND local = platform::detail::FindLocalWindow(className)) return local;
-  if (Lock().state != platform::InstanceClaim::kHeldElsewhere) return nullptr;
+  if (Lock().identity.empty() || Lock().state == platform::InstanceClaim::kClaimed) return nullptr;
   const std::string socketPath = SocketPathFor(Lock(), className);
   int fd = Connect(socketPath);
   if (fd < 0) return nullptr;

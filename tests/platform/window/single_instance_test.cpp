@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,26 @@ TEST_F(InstanceClaimTest, AFreeLockIsTakenAndHeld) {
   EXPECT_TRUE(std::filesystem::is_regular_file(lock));
   EXPECT_FALSE(LockIsFree(lock));
   EXPECT_TRUE(g_reports.empty());
+  EXPECT_EQ(platform::InstanceClaimFailure(), "");
+}
+
+// A lock file the player made read-only is still taken where the file
+// system carries the lock out on any open file.
+TEST_F(InstanceClaimTest, AReadOnlyLockFileIsTakenAndHeld) {
+  const std::string lock = InFolder("game.lock");
+  ASSERT_EQ(close(open(lock.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0400)), 0);
+  // As the player the file belongs to: root could write to it anyway.
+  constexpr uid_t kPlayer = 65534;
+  const bool asRoot = geteuid() == 0;
+  if (asRoot) {
+    ASSERT_EQ(chown(folder_.Path().c_str(), kPlayer, kPlayer), 0);
+    ASSERT_EQ(chown(lock.c_str(), kPlayer, kPlayer), 0);
+    setfsuid(kPlayer);
+  }
+  const platform::InstanceClaim claim = platform::ClaimInstance(lock);
+  if (asRoot) setfsuid(0);
+  EXPECT_EQ(claim, platform::InstanceClaim::kClaimed) << platform::InstanceClaimFailure();
+  EXPECT_FALSE(LockIsFree(lock));
 }
 
 // A lock another copy holds refuses this one, which finds no window of that
@@ -60,12 +81,14 @@ TEST_F(InstanceClaimTest, ALockHeldElsewhereRefusesTheClaim) {
   EXPECT_EQ(platform::ClaimInstance(lock), platform::InstanceClaim::kHeldElsewhere);
   EXPECT_EQ(FindWindowA("instance claim test", nullptr), nullptr);
   EXPECT_TRUE(g_reports.empty());
+  EXPECT_EQ(platform::InstanceClaimFailure(), "");
   close(other);
 }
 
 // Whatever but a plain file stands at the lock's name is neither followed
-// nor waited on: the claim cannot be had, says so once, and the copy is not
-// kept from running. A link's target is neither made nor locked.
+// nor waited on: the claim cannot be had, keeps why for the log (before
+// which it says nothing), and the copy is not kept from running. A link's
+// target is neither made nor locked.
 TEST_F(InstanceClaimTest, NothingButAPlainFileIsTakenForTheLock) {
   const std::string lock = InFolder("game.lock");
   const std::string target = InFolder("elsewhere");
@@ -87,9 +110,10 @@ TEST_F(InstanceClaimTest, NothingButAPlainFileIsTakenForTheLock) {
     c.make();
     g_reports.clear();
     EXPECT_EQ(platform::ClaimInstance(lock), platform::InstanceClaim::kUnavailable) << c.what;
-    ASSERT_EQ(g_reports.size(), 1u) << c.what;
-    EXPECT_EQ(g_reports[0], "The lock file " + lock + " cannot be had (" + c.why +
-                                "): another copy of the program on the same files is not kept out");
+    EXPECT_TRUE(g_reports.empty()) << c.what;
+    EXPECT_EQ(platform::InstanceClaimFailure(),
+              "The lock file " + lock + " cannot be had (" + c.why +
+                  "): another copy of the program on the same files is kept out only once this one's window shows");
     const bool linkToFile = std::string(c.what) == "a link to a file";
     EXPECT_EQ(std::filesystem::exists(target), linkToFile) << c.what;
     if (linkToFile) {
