@@ -391,6 +391,7 @@ TEST_F(RecordFileTest, AStoreBehindALinkIsSavedWhereItLeads) {
       }
       store.Save();
     }
+    ASSERT_TRUE(std::filesystem::is_symlink(StorePath()));
     EXPECT_EQ(std::filesystem::read_symlink(StorePath()), "synced/vantor.rms");
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"synced", "vantor.rms"}));
     EXPECT_EQ(FilesIn(synced.string()), std::vector<std::string>{"vantor.rms"});

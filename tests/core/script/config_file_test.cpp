@@ -377,6 +377,7 @@ TEST(ConfigFileTest, SettingsBehindALinkAreSavedWhereItLeads) {
       config.SetInt("Width", 1024);
       EXPECT_TRUE(config.Save());
     }
+    ASSERT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(std::filesystem::read_symlink(path), "synced/vantor.lua");
     EXPECT_EQ(FilesIn(dir.Path("")), (std::vector<std::string>{"synced", "vantor.lua"}));
     EXPECT_EQ(FilesIn(dir.Path("synced")), std::vector<std::string>{"vantor.lua"});

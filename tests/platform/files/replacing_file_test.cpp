@@ -344,6 +344,7 @@ TEST(ReplacingFileTest, AFollowedLinkStaysAndTheFileItLeadsToIsReplaced) {
       }
     }
     if (linked) {
+      ASSERT_TRUE(fs::is_symlink(path));
       EXPECT_EQ(fs::read_symlink(path), leadsTo);
     }
     const std::vector<std::string> made = {"synced", "vantor.lua"}, madeThere = {"vantor.lua"};
