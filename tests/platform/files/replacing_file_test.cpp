@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,21 +195,44 @@ class LockingProcess {
   bool locked_ = false;
 };
 
+// While it lives, files are opened with the rights of a user owning none of
+// them: a root process would open any file whatever its bits.
+class AsAnotherUser {
+ public:
+  AsAnotherUser() : root_(::geteuid() == 0) {
+    if (root_) ::setfsuid(65534);
+  }
+  ~AsAnotherUser() {
+    if (root_) ::setfsuid(0);
+  }
+  AsAnotherUser(const AsAnotherUser&) = delete;
+  AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+
+ private:
+  bool root_;
+};
+
 // A good commit removes the part files its path's writers left when they
 // ended before their commit (a process ended in a save), and no part of a
 // writer still at work, in this process or another: that writer's commit
 // goes through after it, and once it has gone, its part goes with the next.
+// A part its bits keep from being written (a copy keeping a read-only
+// original's) goes or stays as any other.
 TEST(ReplacingFileTest, ACommitRemovesOnlyThePartsOfWritersGone) {
   enum class Writer { kGone, kAtWorkHere, kAtWorkInAnotherProcess };
   const struct {
     const char* what;
     Writer writer;
-  } cases[] = {{"writer gone", Writer::kGone},
-               {"writer at work here", Writer::kAtWorkHere},
-               {"writer at work in another process", Writer::kAtWorkInAnotherProcess}};
+    bool readOnly;
+  } cases[] = {{"writer gone", Writer::kGone, false},
+               {"writer at work here", Writer::kAtWorkHere, false},
+               {"writer at work in another process", Writer::kAtWorkInAnotherProcess, false},
+               {"read-only part, writer gone", Writer::kGone, true},
+               {"read-only part, writer at work in another process", Writer::kAtWorkInAnotherProcess, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all);
     const std::string path = (folder.Path() / "zev.arc").string();
     const std::string left = path + ".0123456789ab.part";
     platform::ReplacingFile other;
@@ -226,7 +250,11 @@ TEST(ReplacingFileTest, ACommitRemovesOnlyThePartsOfWritersGone) {
         ASSERT_TRUE(process.emplace(left).Locked());
       }
       if (c.writer == Writer::kGone) process.reset();
+      if (c.readOnly) fs::permissions(left, fs::perms(0444));
+      std::optional<AsAnotherUser> another;
+      if (c.readOnly) another.emplace();
       ASSERT_TRUE(Save(path, "this"));
+      another.reset();
       EXPECT_EQ(ReadFile(path), "this");
       EXPECT_EQ(PartsOf(path), c.writer == Writer::kGone ? std::vector<std::string>{} : before);
     }
