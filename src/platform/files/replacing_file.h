@@ -71,8 +71,8 @@ class ReplacingFile {
   static bool IsPartName(const std::string& name, const std::string& file);
 
   bool IsOpen() const { return fd_ >= 0; }
-  // The path being replaced (a followed link's file), and the last failure (the system's reason with
-  // the file it concerns); empty before any.
+  // The path being replaced (a followed link's file), and the last failure
+  // (the system's reason with the file it concerns); empty before any.
   const std::string& Path() const { return path_; }
   const std::string& Error() const { return error_; }
 
