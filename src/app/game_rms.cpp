@@ -112,7 +112,7 @@ void GameRMS::BringIntoRange(RMSBlock& read, const uint8_t* bytes) const {
 void GameRMS::Save() {
   if (!guard_.MayReplace()) return;
   platform::ReplacingFile file;
-  if (file.Open(fileName_)) {
+  if (file.Open(fileName_, platform::ReplacingFile::Link::kFollowed)) {
     std::vector<uint8_t> bytes(RMSBlock::kSize);
     block_.Encode(bytes.data());
     file.Write(bytes.data(), bytes.size());

@@ -33,8 +33,8 @@ class GameRMS {
   // becomes the number of slots up to the last that holds a profile, and an
   // empty profile is never made current.
   void Load();
-  // Replaces the file as a whole: a failed save leaves the old file as it
-  // was. Every save of the store comes here, and passes its guard.
+  // Replaces the file as a whole (the plain file a link there leads to,
+  // keeping the link): a failed save leaves the old file as it was. Every save of the store comes here, and passes its guard.
   void Save();
   // Resets the block in memory only.
   void Reset();

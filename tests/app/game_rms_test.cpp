@@ -374,6 +374,33 @@ TEST_F(RecordFileTest, WhatIsNoPlainFileAtTheStoresNameIsHeldUnread) {
   }
 }
 
+// A store the player keeps behind a link (a synced folder) is saved to the
+// file the link leads to, made there on a first start, and the link stays:
+// the next start reads the profiles saved through it.
+TEST_F(RecordFileTest, AStoreBehindALinkIsSavedWhereItLeads) {
+  const std::filesystem::path synced = folder_.Path() / "synced";
+  std::filesystem::create_directory(synced);
+  std::filesystem::create_symlink("synced/vantor.rms", StorePath());
+  for (const bool fileThere : {false, true}) {
+    SCOPED_TRACE(fileThere ? "a store there" : "nothing there yet");
+    {
+      GameRMS store(StorePath());
+      EXPECT_EQ(store.GetProfileC(), fileThere ? 1 : 0);
+      if (!fileThere) {
+        ASSERT_TRUE(store.AddProfile("Ann", "english", "home"));
+      }
+      store.Save();
+    }
+    ASSERT_TRUE(std::filesystem::is_symlink(StorePath()));
+    EXPECT_EQ(std::filesystem::read_symlink(StorePath()), "synced/vantor.rms");
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"synced", "vantor.rms"}));
+    EXPECT_EQ(FilesIn(synced.string()), std::vector<std::string>{"vantor.rms"});
+    EXPECT_EQ(log_.At(MSG_ERROR).size(), 0u) << log_.Text();
+  }
+  GameRMS store((synced / "vantor.rms").string());
+  EXPECT_EQ(store.GetProfileC(), 1);
+}
+
 // The disk takes half of the store, or none of it: a write that starts at
 // the file-size limit, where the system would raise SIGXFSZ.
 TEST_F(RecordFileTest, FailedSaveLeavesTheOldStoreWhole) {

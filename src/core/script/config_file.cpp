@@ -50,7 +50,9 @@ bool ConfigFile::Save() {
   if (!state_ || !guard_.MayReplace()) return false;
   LOG_LINE(MSG_INIT, "Trying to save Config file " + fileName_);
   LuaPlus::LuaStateOutFile file;
-  bool saved = file.Open(fileName_.c_str());
+  // The player's settings may live behind a link (a synced folder): the file
+  // it leads to is the one saved, and the link stays.
+  bool saved = file.Open(fileName_.c_str(), platform::ReplacingFile::Link::kFollowed);
   if (!saved) LOG_LINE(MSG_WARNING, "Unable to open Config file: " + file.Error());
   saved = saved && state_->DumpObject(file, kTableName, Table(), LuaPlus::LuaState::kDumpAlphabetical, 0,
                                       kNoDepthLimit);

@@ -26,8 +26,9 @@ class ConfigFile {
   // while no copy can be made, nothing is saved over it (see
   // vfs::UnreadableFileGuard). Always true.
   bool Load(const std::string& path);
-  // Writes "Config" back to the loaded path, keys in alphabetical order,
-  // through WriteLua: false, with the old file kept and the failure logged,
+  // Writes "Config" back to the loaded path (to the plain file a link there
+  // leads to, keeping the link), keys in alphabetical order, through
+  // WriteLua: false, with the old file kept and the failure logged,
   // when the file cannot be written whole or would not load back; false
   // with nothing said while the guard holds the file.
   bool Save();

@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -23,6 +25,11 @@ int g_writesToShortenAt = 0;  // the seam's countdown; 0: none
 bool g_nextTagFixed = false;  // the seam's tag for the next part name
 uint64_t g_nextTag = 0;
 testing::NewNameWay g_firstWay = testing::NewNameWay::kRenameWithoutReplacing;  // the seam's first way offered
+void (*g_atPartMoment[2])(const std::string&) = {};  // the seam's calls, by moment
+
+void ReachPartMoment(testing::PartMoment moment, const std::string& part) {
+  if (const auto call = g_atPartMoment[static_cast<int>(moment)]) call(part);
+}
 
 // A part name is the path's, a dot, this many lower-case hex digits, and this.
 constexpr int kTagDigits = 12;
@@ -95,6 +102,28 @@ std::string PartName(const std::string& path) {
   return path + tag + kPartEnd;
 }
 
+// Removes the part file `name` of the folder `dirFd` when its writer is gone:
+// its lock is free, and the name still leads to the file locked (no writer
+// made a new part there meanwhile). Only a plain file is opened, never a
+// link nor a FIFO or device. It is opened for writing, which a lock on a
+// network share needs, else (a read-only part, of a copy keeping its
+// original's bits) for reading, which a local file system's lock takes. A
+// part whose lock cannot be had, a file system offering none too, stays.
+void RemoveIfStale(int dirFd, const char* name) {
+  struct stat named {};
+  if (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) return;
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::openat(dirFd, name, O_RDWR | kFlags);
+  if (fd < 0 && errno == EACCES) fd = ::openat(dirFd, name, O_RDONLY | kFlags);
+  if (fd < 0) return;
+  struct stat locked {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
+      ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == locked.st_dev &&
+      named.st_ino == locked.st_ino)
+    ::unlinkat(dirFd, name, 0);
+  ::close(fd);
+}
+
 }  // namespace
 
 bool ReplacingFile::IsPartName(const std::string& name, const std::string& file) {
@@ -114,11 +143,14 @@ void FixNextPartTag(uint64_t tag) {
   g_nextTagFixed = true;
 }
 void OfferNewNameWaysFrom(NewNameWay way) { g_firstWay = way; }
+void AtPartMoment(PartMoment moment, void (*call)(const std::string& part)) {
+  g_atPartMoment[static_cast<int>(moment)] = call;
+}
 }  // namespace testing
 
 ReplacingFile::~ReplacingFile() { Abandon(); }
 
-bool ReplacingFile::Open(const std::string& path) {
+bool ReplacingFile::Open(const std::string& path, Link link) {
   if (IsOpen()) {
     error_ = "cannot open " + path + ": " + path_ + " is open already";
     return false;
@@ -129,17 +161,65 @@ bool ReplacingFile::Open(const std::string& path) {
   permissions_ = -1;
   buffer_.clear();
   buffer_.reserve(kBufferSize);
+  if (link == Link::kFollowed && !FollowLink()) return false;
   // Exclusive creation never opens what is already there, link or file; a
-  // name taken (a part file some earlier run left) is passed over.
+  // name taken (a part file some earlier run left) is passed over, and so is
+  // one another writer's cleaning took for stale before this one locked it.
   for (int attempt = 0; attempt < 16; ++attempt) {
-    partPath_ = PartName(path);
+    partPath_ = PartName(path_);
     fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return true;
-    if (errno != EEXIST) break;
+    if (fd_ < 0 && errno != EEXIST) break;
+    if (fd_ < 0) continue;
+    ReachPartMoment(testing::PartMoment::kMade, partPath_);
+    if (LockPart()) return true;
+    ::close(fd_);
+    fd_ = -1;
+    errno = ENOENT;
   }
   FailCall("cannot create", partPath_);
   partPath_.clear();
   return false;
+}
+
+// Link by link, as the system would: a relative link leads on from its own
+// folder. Where a link leads to nothing yet, a first save makes the file, as
+// a reader takes such a link for a file not made yet.
+bool ReplacingFile::FollowLink() {
+  constexpr int kMostLinks = 40;  // the system's own bound on a path's links
+  std::string file = path_;
+  for (int links = 0;; ++links) {
+    struct stat status {};
+    // A link to nothing ends where the file is to be made, if it can be.
+    const bool there = ::lstat(file.c_str(), &status) == 0;
+    if (!there || !S_ISLNK(status.st_mode)) {
+      if (links == 0 || !there || S_ISREG(status.st_mode)) break;
+      Fail("cannot replace " + file + ", where the link " + path_ + " leads: no plain file stands there");
+      return false;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = links < kMostLinks ? ::readlink(file.c_str(), target, sizeof target) : -1;
+    if (length < 0) {
+      if (links == kMostLinks) errno = ELOOP;
+      FailCall("cannot follow the link", path_);
+      return false;
+    }
+    const std::string next(target, static_cast<size_t>(length));
+    file = next[0] == '/' ? next : file.substr(0, file.rfind('/') + 1) + next;
+  }
+  path_ = file;
+  return true;
+}
+
+// The lock is what tells another writer's cleaning that this part's writer
+// lives. Between the creation and the lock that cleaning may have taken the
+// part for stale; once locked, the part keeps its name till this writer lets
+// it go. A file system offering no lock leaves the part unlocked, which no
+// cleaning removes then.
+bool ReplacingFile::LockPart() const {
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat status {};
+  return ::fstat(fd_, &status) == 0 && status.st_nlink > 0;
 }
 
 void ReplacingFile::Write(const void* data, size_t size) {
@@ -198,13 +278,19 @@ bool ReplacingFile::Finish(bool replace) {
   }
   if (Flush()) TakePermissions(replace);
   if (!failed_ && ::fsync(fd_) != 0) FailCall("cannot write", partPath_);
+  // The lock goes with the part's last descriptor: a copy of it keeps the
+  // part marked live, past the close that reports the last write's failure,
+  // until it has its new name or is gone.
+  const int lockHolder = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   if (::close(fd_) != 0) FailCall("cannot close", partPath_);
   fd_ = -1;
+  ReachPartMoment(testing::PartMoment::kClosed, partPath_);
   if (!failed_) {
     if (replace && std::rename(partPath_.c_str(), path_.c_str()) != 0) FailCall("cannot replace", path_);
     if (!replace && !NameNew(partPath_, path_)) FailCall("cannot make", path_);
   }
   if (failed_) ::unlink(partPath_.c_str());
+  if (lockHolder >= 0) ::close(lockHolder);
   partPath_.clear();
   if (!failed_) RemoveStaleParts();
   return !failed_;
@@ -225,19 +311,15 @@ void ReplacingFile::TakePermissions(bool replace) {
 
 // The part files of a save that never came to its commit (the process
 // killed on the way) would stay for good. Only plain files of this writer's
-// naming go: a link is left, whatever it leads to.
+// naming whose writer is gone go: a link is left, whatever it leads to.
 void ReplacingFile::RemoveStaleParts() const {
   const size_t slash = path_.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
   const std::string file = slash == std::string::npos ? path_ : path_.substr(slash + 1);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  const int dirFd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
-    struct stat status {};
-    if (IsPartName(entry->d_name, file) && ::fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode))
-      ::unlinkat(dirFd, entry->d_name, 0);
+    if (IsPartName(entry->d_name, file)) RemoveIfStale(::dirfd(dir), entry->d_name);
   }
   ::closedir(dir);
 }

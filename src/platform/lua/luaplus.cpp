@@ -299,9 +299,9 @@ std::string EscapeString(const std::string& text) {
 
 // ---- LuaStateOutFile -----------------------------------------------------
 
-bool LuaStateOutFile::Open(const char* path) {
+bool LuaStateOutFile::Open(const char* path, platform::ReplacingFile::Link link) {
   text_.clear();
-  return file_.Open(path);
+  return file_.Open(path, link);
 }
 
 void LuaStateOutFile::Write(const char* text, size_t length) {

@@ -32,8 +32,9 @@ class LuaStateOutFile {
   LuaStateOutFile(const LuaStateOutFile&) = delete;
   LuaStateOutFile& operator=(const LuaStateOutFile&) = delete;
 
-  // False, with Error() saying why, when the file cannot be made.
-  bool Open(const char* path);
+  // False, with Error() saying why, when the file cannot be made. `link`:
+  // what a link at the path is to the save (see platform::ReplacingFile).
+  bool Open(const char* path, platform::ReplacingFile::Link link = platform::ReplacingFile::Link::kReplaced);
   void Write(const char* text, size_t length);
   // Whether everything written reached the file.
   bool Close();

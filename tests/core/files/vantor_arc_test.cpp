@@ -42,15 +42,20 @@ std::map<std::string, Bytes> Tree(const std::string& root) {
 
 // Starts the tool with `args` as a shell does: the signals a write can raise
 // at their defaults, whatever this program set; standard output and error
-// both into `output`.
-pid_t Start(const std::vector<std::string>& args, const std::string& output) {
+// both into `output`. Given a `gate`, the tool starts only once a line can be
+// read from it, so that several start at the same moment.
+pid_t Start(const std::vector<std::string>& args, const std::string& output, int gate = -1) {
+  std::string shell = "/bin/sh", waitThenRun = "-c", script = "read -r line; exec \"$0\" \"$@\"";
   std::string program = Tool();
   std::vector<std::string> words = args;
-  std::vector<char*> argv{program.data()};
+  std::vector<char*> argv;
+  if (gate >= 0) argv = {shell.data(), waitThenRun.data(), script.data()};
+  argv.push_back(program.data());
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (gate >= 0) posix_spawn_file_actions_adddup2(&actions, gate, 0);
   posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawnattr_t attributes;
@@ -62,7 +67,7 @@ pid_t Start(const std::vector<std::string>& args, const std::string& output) {
   posix_spawnattr_setsigdefault(&attributes, &reset);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ), 0);
+  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ), 0);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
@@ -312,6 +317,34 @@ TEST_F(VantorArcTest, AFileSavedWhileAPackRunsIsPackedByTheNextUpdate) {
   ASSERT_EQ(Shell(Tool() + " update " + At("content") + " " + arc), 0);
   EXPECT_NE(FileId(arc), packed) << "the file saved while the pack ran was not packed";
   EXPECT_EQ(packedText(), Text("during"));
+}
+
+// Two packs of one folder into one archive started at the same moment (the
+// game's start script run twice at once), round after round: both succeed,
+// as neither removes the part file the other is writing, and the archive
+// holds the folder with no part file left beside it.
+TEST_F(VantorArcTest, TwoPacksOfOneFolderStartedAtOnceBothSucceed) {
+  dir.Write("content/zz/long.dat", Noise(4 << 20, 13));  // long to pack: the packs overlap
+  const std::string arc = At("content/zev.arc");
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int gate[2];
+    ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
+    const std::string outputs[] = {At("output0.txt"), At("output1.txt")};
+    std::vector<pid_t> packs;
+    for (const std::string& output : outputs) packs.push_back(Start({"pack", At("content"), arc}, output, gate[0]));
+    ::close(gate[0]);
+    // Each waits at the gate, which then opens for both at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(::write(gate[1], "\n\n", 2), 2);
+    ::close(gate[1]);
+    for (size_t i = 0; i < packs.size(); ++i) EXPECT_EQ(Finish(packs[i]), 0) << ReadFile(outputs[i]);
+    fs::remove_all(At("out"));
+    ASSERT_EQ(Shell(Tool() + " extract " + arc + " " + At("out")), 0);
+    std::map<std::string, Bytes> content = Tree(At("content"));
+    EXPECT_EQ(content.erase("zev.arc"), 1u);
+    EXPECT_EQ(Tree(At("out")), content);
+  }
 }
 
 // Under a file-size limit (ulimit -f) that a write ends at, so that the next

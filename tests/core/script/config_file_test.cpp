@@ -358,6 +358,33 @@ TEST(ConfigFileTest, WhatIsNoPlainFileAtTheSettingsNameIsHeldUnread) {
   }
 }
 
+// Settings the player keeps behind a link (a synced folder) are saved to the
+// file the link leads to, made there on a first start, and the link stays:
+// the next start reads what was saved through it.
+TEST(ConfigFileTest, SettingsBehindALinkAreSavedWhereItLeads) {
+  for (const bool fileThere : {true, false}) {
+    SCOPED_TRACE(fileThere ? "a file there" : "nothing there yet");
+    ScratchDir dir;
+    const std::string path = dir.Path("vantor.lua");
+    const std::string target = dir.Path("synced/vantor.lua");
+    std::filesystem::create_directory(dir.Path("synced"));
+    if (fileThere) dir.Write("synced/vantor.lua", "Config = { Width = 640 }\n");
+    std::filesystem::create_symlink("synced/vantor.lua", path);
+    {
+      config::ConfigFile config;
+      ASSERT_TRUE(config.Load(path));
+      EXPECT_EQ(config.GetInt("Width", 800), fileThere ? 640 : 800);
+      config.SetInt("Width", 1024);
+      EXPECT_TRUE(config.Save());
+    }
+    ASSERT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(std::filesystem::read_symlink(path), "synced/vantor.lua");
+    EXPECT_EQ(FilesIn(dir.Path("")), (std::vector<std::string>{"synced", "vantor.lua"}));
+    EXPECT_EQ(FilesIn(dir.Path("synced")), std::vector<std::string>{"vantor.lua"});
+    EXPECT_EQ(RunStockLua(target, "print(Config.Width)"), "1024\n");
+  }
+}
+
 // Two lines of settings can fill the table with 300,000 keys; written out,
 // they would make a file past what a settings file may take to load. The save
 // is refused with one line saying why and the player's file kept, so the
