@@ -461,7 +461,8 @@ TEST_F(PanelFileTest, ASaveTheDiskCannotTakeLeavesTheOldFileAsItWas) {
 
 
 // A panel read in part (a child not made, a second child of a name, a file
-// name outside the game's data) is never saved over its file, which keeps
+// name outside the game's data, a child of no known kind, a key it does not
+// read or reads as another type) is never saved over its file, which keeps
 // its bytes; it saves under another name. A panel read whole is saved over.
 TEST_F(PanelFileTest, APanelReadInPartIsNeverSavedOverItsFile) {
   const struct {
@@ -475,6 +476,14 @@ TEST_F(PanelFileTest, APanelReadInPartIsNeverSavedOverItsFile) {
        "a second child widget named a"},
       {"picture", "Panel = { Name = 'picture', Children = { { Name = 'a', MouseOff = '/tmp/off.png' } } }",
        "the file name /tmp/off.png, outside the game's data"},
+      {"kind", "Panel = { Name = 'kind', Children = { { Name = 'a', Type = 'Gauge' } } }",
+       "the kind Gauge of a widget, which the panel does not know"},
+      {"unread key", "Panel = { Name = 'unread', Tooltip = 'hello' }",
+       "the key Panel.Tooltip, which the panel does not read"},
+      {"short", "Panel = { Name = 'short', Children = { { Name = 'a', Pos = { 0.5 } } } }",
+       "the key Panel.Children[1].Pos[1], which the panel does not read"},
+      {"own table", "Panel = { Name = 'notes' }\nNotes = { 'drawn by hand' }",
+       "the key Notes, which the panel does not read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
