@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "core/math/random.h"
@@ -389,6 +390,29 @@ TEST_F(Part2DTest, ASystemReadInPartOrNotAtAllIsNeverSavedOverItsFile) {
     ASSERT_GT(reloaded.GroupC(), 0);
     EXPECT_EQ(reloaded.GetGroup(static_cast<unsigned>(reloaded.GroupC() - 1))->GetMaxC(), 42);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every particle file that comes with the game is read whole, and so is
+// what a save of it writes: a copy of each is saved over, twice.
+TEST_F(Part2DTest, EveryShippedParticleFileAndItsSaveAreReadWhole) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(VANTOR_SOURCE_DIR "/data")) {
+    if (entry.path().extension() != ".p2d") continue;
+    ++files;
+    SCOPED_TRACE(entry.path().string());
+    const std::string copy = scratch_.Write(entry.path().filename().string(), ReadFile(entry.path().string()));
+    for (int round = 0; round < 2; ++round) {
+      LogCapture log;
+      Part2D system;
+      ASSERT_TRUE(system.Load(copy));
+      EXPECT_TRUE(system.Save(copy)) << log.Text();
+    }
+  }
+  EXPECT_GT(files, 10);
 }
 
 }  // namespace
