@@ -507,6 +507,7 @@ TEST_F(PanelFileTest, APanelReadInPartIsNeverSavedOverItsFile) {
        "the kind Gauge of a widget, which the panel does not know"},
       {"unread key", "Panel = { Name = 'unread', Tooltip = 'hello' }",
        "the key Panel.Tooltip, which the panel does not read"},
+      {"wrong type", "Panel = { Name = 'wrong', Text = 5 }", "the key Panel.Text, which the panel does not read"},
       {"short", "Panel = { Name = 'short', Children = { { Name = 'a', Pos = { 0.5 } } } }",
        "the key Panel.Children[1].Pos[1], which the panel does not read"},
       {"own table", "Panel = { Name = 'notes' }\nNotes = { 'drawn by hand' }",
