@@ -32,5 +32,5 @@ bool WarningBudget::Take(LogLevel level, const char* kind) {
 }
 
 void WarningBudget::NoteLeftOut(const std::string& what) {
-  if (g_innermost && g_innermost->leftOut_.empty()) g_innermost->leftOut_ = what;
+  if (g_innermost && g_innermost->leftOut_.empty() && !what.empty()) g_innermost->leftOut_ = what;
 }

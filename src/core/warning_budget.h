@@ -36,7 +36,7 @@ class WarningBudget {
   static bool Take(LogLevel level, const char* kind);
   // Notes in the innermost budget that its reading left part of the file out,
   // in a few words ("976 decorations past the 1024 a board shows"); nothing
-  // without a budget.
+  // without a budget, or for empty words.
   static void NoteLeftOut(const std::string& what);
   // The first thing the reading left out, in the words noted; empty while
   // it left nothing out.

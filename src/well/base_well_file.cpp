@@ -14,6 +14,7 @@
 #include "core/script/script_helper.h"
 #include "core/script/table_entries.h"
 #include "core/script/lua_writer.h"
+#include "platform/lua/fields_taken.h"
 
 namespace well {
 
@@ -21,19 +22,24 @@ bool BaseWell::Load(const std::string& fileName, float delay) {
   fileName_ = fileName;
   WarningBudget warnings(fileName);
   LuaPlus::LuaState* state = script::CreateDataState();
-  const bool loaded = script::LoadDataScript(state, fileName);
-  if (!loaded) {
-    LOG_LINE(MSG_ERROR, "Unable to load well from file " + fileName + "!");
-    WarningBudget::NoteLeftOut("all of it, as it does not load");
-  } else if (BeforeLoad(state)) {
-    LoadBlocks(state, delay);
-    if (!SkipDecorationsOnLoad()) {
-      LoadDecorations(state);
-      LoadInfo(state);
+  bool loaded = false;
+  {
+    LuaPlus::FieldsTaken taken(state);
+    loaded = script::LoadDataScript(state, fileName);
+    if (!loaded) {
+      LOG_LINE(MSG_ERROR, "Unable to load well from file " + fileName + "!");
+      WarningBudget::NoteLeftOut("all of it, as it does not load");
+    } else if (BeforeLoad(state)) {
+      LoadBlocks(state, delay);
+      if (!SkipDecorationsOnLoad()) {
+        LoadDecorations(state);
+        LoadInfo(state);
+      }
+      AfterLoad(state);
+      WarningBudget::NoteLeftOut(taken.NotTaken("the board"));
+    } else {
+      WarningBudget::NoteLeftOut("all of its tables, as the board read none");
     }
-    AfterLoad(state);
-  } else {
-    WarningBudget::NoteLeftOut("all of its tables, as the board read none");
   }
   LuaPlus::LuaState::Destroy(state);
   readInPart_.Add(fileName, warnings.LeftOut());

@@ -33,6 +33,7 @@
 #include "render/dx8/dx8_graphics.h"
 #include "core/script/console.h"
 #include "ui/gameflow/game_flow_manager.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -293,6 +294,26 @@ TEST(GameContent, EveryEntryPointTheGameCallsIsALuaFunction) {
     lua_getglobal(lua, name.c_str());
     EXPECT_TRUE(lua_isfunction(lua, -1)) << name;
     lua_pop(lua, 1);
+  }
+}
+
+// Every room that comes with the game, the race track too, is read whole,
+// and so is what the game saves of it: nothing of either is left out.
+TEST(GameContent, EveryRoomAndItsSaveAreReadWhole) {
+  ASSERT_NE(game_test::StartedGame(), nullptr);
+  auto* game = dynamic_cast<QORGameState*>(gameflow::GetGameFlowManager().FindState("game"));
+  ASSERT_NE(game, nullptr);
+  TempFolder scratch;
+  std::filesystem::create_directory(scratch.Path() / "level");
+  for (const Room& room : kRooms) {
+    SCOPED_TRACE(room.id);
+    for (const std::string& file : {LevelFile(room), (scratch.Path() / LevelFile(room)).string()}) {
+      ASSERT_TRUE(game->LoadLevel(file));
+      QORWell* board = game->GetBoard();
+      ASSERT_NE(board, nullptr);
+      EXPECT_TRUE(board->GetFilesReadInPart().Empty()) << file << ": " << board->GetFilesReadInPart().WhyNotSavedAt(file);
+      ASSERT_TRUE(board->Save((scratch.Path() / LevelFile(room)).string()));
+    }
   }
 }
 

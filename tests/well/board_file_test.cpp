@@ -455,7 +455,8 @@ TEST_F(BoardFileTest, AGoodSaveRemovesTheStalePartFilesOfItsBoard) {
 
 // A board file that its load took in part (entries past a cap, entries
 // outside the board or refused, keyed out of the list's order, a file name
-// outside the game's data) or not at all (a file that does not run, a
+// outside the game's data, what it never reads or reads as another type) or
+// not at all (a file that does not run, a
 // derived board's refusal) is never saved over by that board: one line says
 // why, and the file stays byte for byte. The board saves under any other
 // name, and a file read whole is saved over as ever.
@@ -479,6 +480,13 @@ TEST_F(BoardFileTest, AFileReadInPartOrNotAtAllIsNeverSavedOverButElsewhere) {
        "the file name ../outside.png, outside the game's data"},
       {"broken", "Blocks = {\n", "all of it, as it does not load"},
       {"refused by the board", "Blocks = { { Type = 'a', X = 1 } }\n", "all of its tables, as the board read none"},
+      {"keyed decoration", "Decorations = { { Image = 'sun.png' }, carved = { Image = 'moon.png' } }\n",
+       "the key Decorations.carved, which the board does not read"},
+      {"own table", "Blocks = { { Type = 'a', X = 1 } }\nNotes = { 'drawn by hand' }\n",
+       "the key Notes, which the board does not read"},
+      {"unread key", "Info = { Background = 'sky.jpg', Music = 'song.ogg' }\n",
+       "the key Info.Music, which the board does not read"},
+      {"wrong type", "Blocks = { { Type = 'a', X = 'one' } }\n", "the key Blocks[1].X, which the board does not read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

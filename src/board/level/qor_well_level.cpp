@@ -183,11 +183,17 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
   });
 
   ClearWalkers();
-  script::ForEachTableEntry(script::GetGlobalObject(state, "Spiders"), [this](const LuaPlus::LuaObject& entry, int) {
+  int rivals = 0;
+  script::ForEachTableEntry(script::GetGlobalObject(state, "Spiders"), [this, &rivals](const LuaPlus::LuaObject& entry,
+                                                                                         int) {
     const int32_t x = script::ReadInt(entry, "X", -1);
     const int32_t y = script::ReadInt(entry, "Y", -1);
     // Only the rival (1) is placed from the file; others come from nests.
     if (script::ReadInt(entry, "ID", 0) != 1) return;
+    ++rivals;
+    // He starts turning one way whatever the file says, and is saved so.
+    const int32_t turn = script::ReadInt(entry, "Dir", 1);
+    if (turn != 1) WarningBudget::NoteLeftOut("the rival's turn " + std::to_string(turn) + ", as he starts with 1");
     if (!IsInside(x, y)) {
       LOG_BOUNDED(MSG_WARNING, "rival cells outside the board",
                   "Level " + fileName_ + ": the rival's cell (" + std::to_string(x) + ", " + std::to_string(y) +
@@ -200,6 +206,8 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
     shadyStartX_ = x;
     shadyStartY_ = y;
   });
+  // A level has one rival: a save writes the one the board keeps.
+  if (rivals > 1) WarningBudget::NoteLeftOut(std::to_string(rivals - 1) + " rivals past the one the board keeps");
 }
 
 void QORWell::ComputeSavedSize() {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/lua/fields_taken.h"
 #include "platform/platform_report.h"
 
 namespace LuaPlus {
@@ -440,7 +441,8 @@ LuaObject::LuaObject(lua_State* L, int index) : L_(L) {
   ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-LuaObject::LuaObject(const LuaObject& other) : L_(other.L_) {
+LuaObject::LuaObject(const LuaObject& other)
+    : L_(other.L_), originTable_(other.originTable_), originKey_(other.originKey_) {
   if (!L_) return;
   other.Push(L_);
   ref_ = luaL_ref(L_, LUA_REGISTRYINDEX);
@@ -451,6 +453,8 @@ LuaObject& LuaObject::operator=(const LuaObject& other) {
   LuaObject copy(other);
   std::swap(L_, copy.L_);
   std::swap(ref_, copy.ref_);
+  originTable_ = other.originTable_;
+  originKey_ = other.originKey_;
   return *this;
 }
 
@@ -491,8 +495,20 @@ bool LuaObject::IsBoolean() const { return TypeOf(*this) == LUA_TBOOLEAN; }
 bool LuaObject::IsString() const { return TypeOf(*this) == LUA_TSTRING; }
 bool LuaObject::IsTable() const { return TypeOf(*this) == LUA_TTABLE; }
 
+void LuaObject::Taken() const {
+  if (!originTable_) return;
+  if (FieldsTaken* record = FieldsTaken::Of(L_)) record->Take(originTable_, originKey_);
+}
+
+void LuaObject::LookedUp(LuaObject& field, uint32_t key) const {
+  Taken();
+  field.originTable_ = lua_topointer(L_, -2);
+  field.originKey_ = key;
+}
+
 double LuaObject::GetNumber() const {
   if (!IsNumber()) return 0.0;
+  Taken();
   Push(L_);
   double value = lua_tonumber(L_, -1);
   lua_pop(L_, 1);
@@ -503,6 +519,7 @@ int LuaObject::GetInteger() const { return NumberToInt(GetNumber()); }
 
 bool LuaObject::GetBoolean() const {
   if (!L_) return false;
+  if (IsBoolean()) Taken();
   Push(L_);
   bool value = lua_toboolean(L_, -1) != 0;
   lua_pop(L_, 1);
@@ -511,6 +528,7 @@ bool LuaObject::GetBoolean() const {
 
 const char* LuaObject::GetString() const {
   if (!IsString()) return nullptr;
+  Taken();
   // The registry keeps the string alive while this object lives.
   Push(L_);
   const char* text = lua_tostring(L_, -1);
@@ -520,6 +538,7 @@ const char* LuaObject::GetString() const {
 
 int LuaObject::GetTableCount() const {
   if (!IsTable()) return 0;
+  Taken();
   Push(L_);
   int count = 0;
   lua_pushnil(L_);
@@ -534,11 +553,15 @@ int LuaObject::GetTableCount() const {
 LuaObject LuaObject::operator[](int index) const {
   if (!L_) return LuaObject();
   Push(L_);
-  if (lua_istable(L_, -1))
+  FieldsTaken* record = nullptr;
+  if (lua_istable(L_, -1)) {
     lua_rawgeti(L_, -1, index);
-  else
+    record = FieldsTaken::Of(L_);
+  } else {
     lua_pushnil(L_);
+  }
   LuaObject field(L_, -1);
+  if (record) LookedUp(field, FieldsTaken::IndexKey(index));
   lua_pop(L_, 2);
   return field;
 }
@@ -546,13 +569,16 @@ LuaObject LuaObject::operator[](int index) const {
 LuaObject LuaObject::operator[](const char* name) const {
   if (!L_) return LuaObject();
   Push(L_);
+  FieldsTaken* record = nullptr;
   if (lua_istable(L_, -1)) {
     lua_pushstring(L_, name);
     lua_rawget(L_, -2);
+    record = FieldsTaken::Of(L_);
   } else {
     lua_pushnil(L_);
   }
   LuaObject field(L_, -1);
+  if (record) LookedUp(field, record->NameKey(name));
   lua_pop(L_, 2);
   return field;
 }
@@ -567,6 +593,10 @@ bool LuaObject::GetNumberField(const char* name, double& value) const {
     found = lua_type(L_, -1) == LUA_TNUMBER;
     if (found) value = lua_tonumber(L_, -1);
     lua_pop(L_, 1);
+    if (FieldsTaken* record = FieldsTaken::Of(L_)) {
+      Taken();
+      if (found) record->Take(lua_topointer(L_, -1), record->NameKey(name));
+    }
   }
   lua_pop(L_, 1);
   return found;

@@ -10,6 +10,7 @@
 // program; inside one it fails that run like any other error.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 namespace LuaPlus {
 
 class LuaObject;
+class FieldsTaken;
 
 // The text file that LuaState::DumpObject writes to. What is written is
 // kept until Close, which replaces the file at the path with all of it, or
@@ -152,9 +154,19 @@ class LuaObject {
   // Pushes the value, runs `store` with the table at the stack top, then pops.
   template <typename Store>
   void WithTable(Store store);
+  // This value is read as what it is: the state's FieldsTaken, if any,
+  // takes the field it was looked up as.
+  void Taken() const;
+  // `field`, the value at the stack top, was looked up by `key` (as the
+  // state's FieldsTaken keeps it) in this object, a table, just below it.
+  void LookedUp(LuaObject& field, uint32_t key) const;
 
   lua_State* L_ = nullptr;
   int ref_ = LUA_NOREF;
+  // The table and key this value was looked up by while its state had a
+  // FieldsTaken; null when it was not.
+  const void* originTable_ = nullptr;
+  uint32_t originKey_ = 0;
 };
 
 // A number as an int: truncated toward zero, saturated at the int range, NaN

@@ -6,6 +6,7 @@
 #include "core/script/run_log.h"
 #include "core/script/script_helper.h"
 #include "core/script/table_entries.h"
+#include "platform/lua/fields_taken.h"
 
 namespace part2d {
 
@@ -17,16 +18,21 @@ bool Part2D::Load(const std::string& path) {
 bool Part2D::Read(const std::string& path, Part2DDefinition& definition) {
   WarningBudget warnings(path);
   LuaPlus::LuaState* state = script::CreateDataState();
-  const bool loaded = script::LoadDataScript(state, path, &definition.loadedFrom);
-  if (loaded) {
-    int skipped = 0;
-    script::ForEachTableEntry(
-        script::GetGlobalObject(state, "Part2D"),
-        [&definition](const LuaPlus::LuaObject& entry, int) {
-          definition.groups.push_back(PartGroupDefinition::Read(entry));
-        },
-        [&skipped](int) { ++skipped; });
-    if (skipped > 0) WarningBudget::NoteLeftOut(std::to_string(skipped) + " entries of Part2D that are no group");
+  bool loaded = false;
+  {
+    LuaPlus::FieldsTaken taken(state);
+    loaded = script::LoadDataScript(state, path, &definition.loadedFrom);
+    if (loaded) {
+      int skipped = 0;
+      script::ForEachTableEntry(
+          script::GetGlobalObject(state, "Part2D"),
+          [&definition](const LuaPlus::LuaObject& entry, int) {
+            definition.groups.push_back(PartGroupDefinition::Read(entry));
+          },
+          [&skipped](int) { ++skipped; });
+      if (skipped > 0) WarningBudget::NoteLeftOut(std::to_string(skipped) + " entries of Part2D that are no group");
+      WarningBudget::NoteLeftOut(taken.NotTaken("the particle system"));
+    }
   }
   LuaPlus::LuaState::Destroy(state);
   definition.leftOut = warnings.LeftOut();

@@ -9,6 +9,7 @@
 #include "core/script/lua_writer.h"
 #include "core/script/run_log.h"
 #include "core/script/script_helper.h"
+#include "platform/lua/fields_taken.h"
 #include "swf/engine/flash_driver.h"
 #include "ui/widgets/kinds/ui_check_box.h"
 #include "ui/widgets/kinds/ui_drop_down.h"
@@ -50,6 +51,9 @@ UIWidget* UIManager::CreateWidget(UIWidget* parent, const std::string& typeName)
   if (is(UIPartWidget::kType)) return new UIPartWidget(parent, "");
   if (is(UIPart2DWidget::kType)) return new UIPart2DWidget(parent, "");
   if (is(UIWidget::kTypeMultiLine)) return new UIMultiLine(parent, "");
+  // A save writes it as the plain widget, without its kind's keys.
+  if (!is(UIWidget::kTypeWidget))
+    WarningBudget::NoteLeftOut("the kind " + script::Readable(typeName) + " of a widget, which the panel does not know");
   return new UIWidget(parent, "");
 }
 
@@ -67,20 +71,24 @@ UIWidget* UIManager::AddPanel(const std::string& path) {
   WarningBudget warnings(path);
   LuaPlus::LuaState* state = script::CreateDataState();
   UIWidget* panel = nullptr;
-  if (!script::LoadDataScript(state, path)) {
-    LOG_LINE(MSG_ERROR, failure);
-  } else {
-    // Every object must be gone before the state is.
-    LuaPlus::LuaObject table = script::GetGlobalObject(state, "Panel");
-    if (!table.IsTable()) {
+  // Every object must be gone before the state is.
+  {
+    LuaPlus::FieldsTaken taken(state);
+    if (!script::LoadDataScript(state, path)) {
       LOG_LINE(MSG_ERROR, failure);
-    } else if (UIWidget* listed = GetPanel(script::ReadString(table, "Name", ""))) {
-      panel = listed;
-    } else if ((panel = CreateWidgetFromTable(nullptr, table))) {
-      InsertPanel(panel);
-      LOG_LINE(MSG_LOAD, "UI panel " + script::Readable(panel->GetName()) + " loaded from file " + path);
-      panel->SetSourceFile(path);
-      panel->GetFilesReadInPart().Add(path, warnings.LeftOut());
+    } else {
+      LuaPlus::LuaObject table = script::GetGlobalObject(state, "Panel");
+      if (!table.IsTable()) {
+        LOG_LINE(MSG_ERROR, failure);
+      } else if (UIWidget* listed = GetPanel(script::ReadString(table, "Name", ""))) {
+        panel = listed;
+      } else if ((panel = CreateWidgetFromTable(nullptr, table))) {
+        InsertPanel(panel);
+        LOG_LINE(MSG_LOAD, "UI panel " + script::Readable(panel->GetName()) + " loaded from file " + path);
+        panel->SetSourceFile(path);
+        WarningBudget::NoteLeftOut(taken.NotTaken("the panel"));
+        panel->GetFilesReadInPart().Add(path, warnings.LeftOut());
+      }
     }
   }
   LuaPlus::LuaState::Destroy(state);

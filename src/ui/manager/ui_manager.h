@@ -50,7 +50,9 @@ class UIManager : public SpriteHost, public input::KeyListener, public input::Mo
   // Loads a panel file and lists its panel front-most; a panel of the same
   // name already listed is returned instead. Null, logged, on failure.
   UIWidget* AddPanel(const std::string& path);
-  // A new widget of the type name (compared in lower case) with no name.
+  // A new widget of the type name (compared in lower case) with no name; the
+  // plain widget for a name of no known kind, which the reading under way
+  // notes as left out.
   UIWidget* CreateWidget(UIWidget* parent, const std::string& typeName);
   // The widget of the table's "Type", loaded from the table; null when the
   // value is no table or the load fails.

@@ -266,8 +266,9 @@ TEST_F(GameBoardFileTest, TheEditingBoardOpensNoLevelOfMoreThanSixtyCellsASide) 
 
 // A board that read none of its level file's tables (a file that does not
 // run, one without a header, a size refused) stands in for the level, and
-// one that read it in part (floor tiles of no known type or outside the
-// board, the rival's start outside it) holds less than the file: neither is
+// one that read it in part (floor tiles of no known type, tiles
+// outside the board, the rival's start outside it or his turn, a second
+// rival, entries keyed by name or no table, a key it does not read) holds less than the file: neither is
 // ever saved over that file, which one line says and which stays byte for
 // byte. Each is saved under another name, with what was drawn on it.
 // The colours a board draws its tokens from, by name.
@@ -297,6 +298,28 @@ TEST_F(GameBoardFileTest, ABoardThatReadItsLevelInPartOrNotAtAllIsSavedOnlyElsew
        "1 floor tiles outside the board"},
       {"rival.lua", "QOR = { Width = 4, Height = 4 }\nSpiders = { { ID = 1, X = 9, Y = 1 } }\n", false,
        "the rival's start outside the board"},
+      {"keyed_tile.lua",
+       "QOR = { Width = 4, Height = 4 }\nBackgroundTiles = { { X = 1, Y = 1, Type = 2 }, corner = { X = 0, Y = 0, "
+       "Type = 2 } }\n",
+       false, "the key BackgroundTiles.corner, which the board does not read"},
+      {"keyed_barrier.lua",
+       "QOR = { Width = 4, Height = 4 }\nBarriers = { gate = { From = { 0, 0 }, To = { 1, 1 } } }\n", false,
+       "the key Barriers.gate, which the board does not read"},
+      {"no_barrier.lua", "QOR = { Width = 4, Height = 4 }\nBarriers = { 5, { From = { 0, 0 }, To = { 1, 1 } } }\n",
+       false, "the key Barriers[1], which the board does not read"},
+      {"short.lua", "QOR = { Width = 4, Height = 4 }\nBarriers = { { From = { 0.5 }, To = { 1, 1 } } }\n", false,
+       "the key Barriers[1].From[1], which the board does not read"},
+      {"keyed_spider.lua", "QOR = { Width = 4, Height = 4 }\nSpiders = { boss = { ID = 1, X = 1, Y = 1 } }\n",
+       false, "the key Spiders.boss, which the board does not read"},
+      {"second_rival.lua",
+       "QOR = { Width = 4, Height = 4 }\nSpiders = { { ID = 1, X = 1, Y = 1 }, { ID = 1, X = 2, Y = 1 } }\n", false,
+       "1 rivals past the one the board keeps"},
+      {"turn.lua", "QOR = { Width = 4, Height = 4 }\nSpiders = { { ID = 1, X = 1, Y = 1, Dir = -1 } }\n", false,
+       "the rival's turn -1, as he starts with 1"},
+      {"colour.lua", "QOR = { Width = 4, Height = 4, Colors = { red = 1, mauve = 1 } }\n", false,
+       "the key QOR.Colors.mauve, which the board does not read"},
+      {"notes.lua", "QOR = { Width = 4, Height = 4 }\nNotes = { Author = 'me' }\n", false,
+       "the key Notes, which the board does not read"},
   };
   for (const auto& file : files) {
     SCOPED_TRACE(file.name);
@@ -433,7 +456,8 @@ TEST_F(GameBoardFileTest, WhatAFileCannotPlaceIsLeftOutWithOneLineEachKind) {
 // The game's own board: blocks of a name of no type are made tokens, and
 // blocks on a cell already taken are left out, each kind counted in one
 // warning line however many there are; the named kinds load without a word.
-TEST_F(GameBoardFileTest, BlocksOfNoKnownTypeAndBlocksOverOthersAreCountedInOneLineEach) {
+// The file is marked read in part.
+TEST_F(GameBoardFileTest, BlocksOfNoKnownTypeAndBlocksOverOthersAreCountedInOneLineEachAndMarkTheFile) {
   constexpr int kEach = 20000;
   std::ostringstream text;
   text << "QOR = { Width = 200, Height = 200 }\nBlocks = {\n";
@@ -459,6 +483,9 @@ TEST_F(GameBoardFileTest, BlocksOfNoKnownTypeAndBlocksOverOthersAreCountedInOneL
   EXPECT_EQ(board.GetBlock(199, 99)->GetTypeName(), "qor_block");
   ASSERT_NE(board.GetBlock(12, 150), nullptr);
   EXPECT_EQ(board.GetBlock(12, 150)->GetTypeName(), "qor_exit");
+  // A save would write the plain block in place of each name.
+  EXPECT_NE(board.GetFilesReadInPart().WhyNotSavedAt(path).find("left out: the types of 20000 blocks of no known type"),
+            std::string::npos);
 }
 
 // A room of 200,000 decorations loads within seconds: the first a board can

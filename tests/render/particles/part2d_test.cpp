@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "core/math/random.h"
@@ -342,7 +343,8 @@ TEST_F(Part2DTest, ImagesOutsideTheDataAreRefused) {
 
 // A system that read its file in part (an entry that is no group, or keyed
 // past the list, a picture outside the game's data, a pool past the most a
-// group takes, a death action of no known type) or not at all (a file that
+// group takes, a death action of no known type, a key it does not read or
+// reads as another type) or not at all (a file that
 // does not run) is never saved over that file, whose bytes stay; it saves
 // under another name. A file read whole, or missing, takes the save.
 TEST_F(Part2DTest, ASystemReadInPartOrNotAtAllIsNeverSavedOverItsFile) {
@@ -359,6 +361,12 @@ TEST_F(Part2DTest, ASystemReadInPartOrNotAtAllIsNeverSavedOverItsFile) {
       {"picture", "Part2D = { { Image = '/tmp/dot.png' } }", "the file name /tmp/dot.png, outside the game's data"},
       {"pool", "Part2D = { { MaxC = 2000000 } }", "a group's pool of 2000000 particles"},
       {"death", "Part2D = { { PartDie = { Type = 'part_explode' } } }", "a death action of no known type"},
+      {"unread key", "Part2D = { { MaxC = 10, Gravity = 3 } }",
+       "the key Part2D[1].Gravity, which the particle system does not read"},
+      {"wrong type", "Part2D = { { MaxC = 'ten' } }", "the key Part2D[1].MaxC, which the particle system does not read"},
+      {"no colour", "Part2D = { { Color = { 0.5 } } }",
+       "the key Part2D[1].Color[1], which the particle system does not read"},
+      {"own table", "Part2D = { { MaxC = 10 } }\nNotes = { }", "the key Notes, which the particle system does not read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -382,6 +390,29 @@ TEST_F(Part2DTest, ASystemReadInPartOrNotAtAllIsNeverSavedOverItsFile) {
     ASSERT_GT(reloaded.GroupC(), 0);
     EXPECT_EQ(reloaded.GetGroup(static_cast<unsigned>(reloaded.GroupC() - 1))->GetMaxC(), 42);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every particle file that comes with the game is read whole, and so is
+// what a save of it writes: a copy of each is saved over, twice.
+TEST_F(Part2DTest, EveryShippedParticleFileAndItsSaveAreReadWhole) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(VANTOR_SOURCE_DIR "/data")) {
+    if (entry.path().extension() != ".p2d") continue;
+    ++files;
+    SCOPED_TRACE(entry.path().string());
+    const std::string copy = scratch_.Write(entry.path().filename().string(), ReadFile(entry.path().string()));
+    for (int round = 0; round < 2; ++round) {
+      LogCapture log;
+      Part2D system;
+      ASSERT_TRUE(system.Load(copy));
+      EXPECT_TRUE(system.Save(copy)) << log.Text();
+    }
+  }
+  EXPECT_GT(files, 10);
 }
 
 }  // namespace

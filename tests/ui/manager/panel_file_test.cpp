@@ -460,8 +460,36 @@ TEST_F(PanelFileTest, ASaveTheDiskCannotTakeLeavesTheOldFileAsItWas) {
 }
 
 
+// Every panel that comes with the game is read whole, and so is what a save
+// of it writes: a copy of each is saved over, twice.
+TEST_F(PanelFileTest, EveryShippedPanelAndItsSaveAreReadWhole) {
+  ui_testing::RealDevice device;
+  ASSERT_NO_FATAL_FAILURE(device.Start());
+  const std::filesystem::path scratch = std::filesystem::current_path();
+  std::filesystem::current_path(VANTOR_SOURCE_DIR "/data");
+  ui::GetSpriteSet()->Load("img/sprites.lua");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("ui")) {
+    if (entry.path().extension() != ".ui") continue;
+    ++files;
+    SCOPED_TRACE(entry.path().string());
+    const std::string copy = (scratch / entry.path().filename()).string();
+    std::filesystem::copy_file(entry.path(), copy, std::filesystem::copy_options::overwrite_existing);
+    for (int round = 0; round < 2; ++round) {
+      LogCapture log;
+      ui::UIWidget* panel = GetUIMan()->AddPanel(copy);
+      ASSERT_NE(panel, nullptr);
+      EXPECT_TRUE(GetUIMan()->SavePanel(panel, copy)) << log.Text();
+      GetUIMan()->DropAllPanels();
+    }
+  }
+  std::filesystem::current_path(scratch);
+  EXPECT_GT(files, 30);
+}
+
 // A panel read in part (a child not made, a second child of a name, a file
-// name outside the game's data) is never saved over its file, which keeps
+// name outside the game's data, a child of no known kind, a key it does not
+// read or reads as another type) is never saved over its file, which keeps
 // its bytes; it saves under another name. A panel read whole is saved over.
 TEST_F(PanelFileTest, APanelReadInPartIsNeverSavedOverItsFile) {
   const struct {
@@ -475,6 +503,15 @@ TEST_F(PanelFileTest, APanelReadInPartIsNeverSavedOverItsFile) {
        "a second child widget named a"},
       {"picture", "Panel = { Name = 'picture', Children = { { Name = 'a', MouseOff = '/tmp/off.png' } } }",
        "the file name /tmp/off.png, outside the game's data"},
+      {"kind", "Panel = { Name = 'kind', Children = { { Name = 'a', Type = 'Gauge' } } }",
+       "the kind Gauge of a widget, which the panel does not know"},
+      {"unread key", "Panel = { Name = 'unread', Tooltip = 'hello' }",
+       "the key Panel.Tooltip, which the panel does not read"},
+      {"wrong type", "Panel = { Name = 'wrong', Text = 5 }", "the key Panel.Text, which the panel does not read"},
+      {"short", "Panel = { Name = 'short', Children = { { Name = 'a', Pos = { 0.5 } } } }",
+       "the key Panel.Children[1].Pos[1], which the panel does not read"},
+      {"own table", "Panel = { Name = 'notes' }\nNotes = { 'drawn by hand' }",
+       "the key Notes, which the panel does not read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
