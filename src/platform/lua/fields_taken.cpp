@@ -65,12 +65,22 @@ uint32_t FieldsTaken::IndexKey(lua_Integer index) {
 }
 
 uint32_t FieldsTaken::NameKey(const char* name) {
+  // A reader asks the same few names of every entry: find before making one.
+  const auto found = names_.find(name);
+  if (found != names_.end()) return found->second;
   const uint32_t next = kNameBit | static_cast<uint32_t>(names_.size() + 1);
   return names_.emplace(name, next).first->second;
 }
 
 void FieldsTaken::Take(const void* table, uint32_t key) {
-  if (table && key != kNoKey) taken_[table].push_back(key);
+  if (!table || key == kNoKey) return;
+  // A reader takes the fields of one entry after another: the entry's keys
+  // are at hand. The map's nodes stay where they are as it grows.
+  if (table != lastTable_) {
+    lastTable_ = table;
+    lastKeys_ = &taken_[table];
+  }
+  lastKeys_->push_back(key);
 }
 
 uint32_t FieldsTaken::KeyAtTop() const {
@@ -120,14 +130,18 @@ void FieldsTaken::Visit(Walk& walk, const std::string& path) {
     }
     lua_pushvalue(L_, -2);
     const uint32_t key = KeyAtTop();
-    const std::string step = Step(L_);
-    lua_pop(L_, 1);
-    const std::string at = path.empty() ? step.substr(step[0] == '.' ? 1 : 0) : path + step;
-    if (!IsTaken(table, key)) {
-      if (walk.count++ == 0) walk.first = at;
-    } else if (lua_istable(L_, -1)) {
-      Visit(walk, at);
+    const bool taken = IsTaken(table, key);
+    // The path is spelt only where it is named or leads on: most fields are
+    // taken leaves.
+    const bool named = !taken && walk.count++ == 0;
+    std::string at;
+    if (named || (taken && lua_istable(L_, -2))) {
+      const std::string step = Step(L_);
+      at = path.empty() ? step.substr(step[0] == '.' ? 1 : 0) : path + step;
     }
+    lua_pop(L_, 1);
+    if (named) walk.first = at;
+    if (taken && lua_istable(L_, -1)) Visit(walk, at);
     lua_pop(L_, 1);
   }
   walk.open.erase(table);

@@ -58,6 +58,8 @@ class FieldsTaken {
   int ownGlobals_;  // registry reference to a copy of the globals the state had
   std::unordered_map<std::string, uint32_t> names_;
   std::unordered_map<const void*, std::vector<uint32_t>> taken_;
+  const void* lastTable_ = nullptr;  // the table last taken from, and its keys
+  std::vector<uint32_t>* lastKeys_ = nullptr;
 };
 
 }  // namespace LuaPlus
