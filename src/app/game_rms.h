@@ -34,7 +34,8 @@ class GameRMS {
   // empty profile is never made current.
   void Load();
   // Replaces the file as a whole (the plain file a link there leads to,
-  // keeping the link): a failed save leaves the old file as it was. Every save of the store comes here, and passes its guard.
+  // keeping the link): a failed save leaves the old file as it was. Every
+  // save of the store comes here, and passes its guard.
   void Save();
   // Resets the block in memory only.
   void Reset();

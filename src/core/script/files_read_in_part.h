@@ -1,8 +1,8 @@
 // The files an object (a board, a particle system, a panel) was made from
 // that its loads did not take whole: entries past a cap, entries refused and
 // dropped, what the loader never read or read as another type (see
-// LuaPlus::FieldsTaken), or nothing at all (the file did not load, or lacked what the
-// object reads first). Such a file holds more than the object does, and the
+// LuaPlus::FieldsTaken), or nothing at all (the file did not load, or lacked
+// what the object reads first). Such a file holds more than the object does, and the
 // object saved over it would lose the rest: WriteLua::Open, which every save
 // of a data file passes, refuses that file. A save under any other name goes
 // through. The record speaks of what the object holds now: loads add to it,
