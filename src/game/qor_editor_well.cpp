@@ -15,6 +15,7 @@
 #include "core/input/input.h"
 #include "core/input/keyboard.h"
 #include "core/log.h"
+#include "core/script/lua_writer.h"
 #include "core/math/geometry.h"
 #include "core/script/console.h"
 #include "game/qor_editor_ui.h"
@@ -211,6 +212,7 @@ bool QOREditorWell::SetMode(const std::string& name) {
     LOG_LINE(MSG_ERROR, "The editor cannot write its layout to " + path + "; it stays in the edit mode");
     return false;
   }
+  if (wasEditing && !KeepTryOutLayout(path)) return false;
   delete mode_;
   mode_ = nullptr;
   editMode_ = kEditNormal;
@@ -225,6 +227,32 @@ bool QOREditorWell::SetMode(const std::string& name) {
   if (editMode_ == kPlay) mode_->OnLevelLoaded();
   OnLevelStart();
   return true;
+}
+
+bool QOREditorWell::KeepTryOutLayout(const std::string& path) {
+  platform::ReadingFile file;
+  std::string text;
+  bool read = file.Open(path);
+  if (read) {
+    text.resize(file.Size());
+    read = file.Read(text.data(), text.size()) == text.size();
+  }
+  if (!read) {
+    const std::string why = file.Error().empty() ? "it was cut short" : file.Error();
+    LOG_LINE(MSG_ERROR, "The editor cannot read its layout back from " + path + " (" + why +
+                            "); it stays in the edit mode");
+    return false;
+  }
+  tryOutLayout_ = std::move(text);
+  return true;
+}
+
+bool QOREditorWell::Save(const std::string& fileName) {
+  if (IsEditing()) return QORWell::Save(fileName);
+  WriteLua writer;
+  if (!writer.Open(fileName, readInPart_)) return false;
+  writer.Print("%s", tryOutLayout_.c_str());
+  return writer.Close();
 }
 
 void QOREditorWell::ReloadTemporary(const std::string& path) {

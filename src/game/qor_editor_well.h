@@ -48,6 +48,10 @@ class QOREditorWell : public QORWell {
   void InitUI() override;
   void ShutdownUI() override;
   void OnKey(const input::KeyState* key) override;
+  // In an edit mode the board as it is; while a try-out plays, the layout
+  // it started from (what the editor shows again on return), never the
+  // played board, which is thrown away.
+  bool Save(const std::string& fileName) override;
 
   // --- Tools. Choosing one drops whatever is in hand.
   // A milestone's name gets the next index of the program's run.
@@ -100,6 +104,9 @@ class QOREditorWell : public QORWell {
   void TakeBlockInHand();
   void ToolChanged();
   void ReloadTemporary(const std::string& path);
+  // The layout file's text into tryOutLayout_; false, logged, when it
+  // cannot be read.
+  bool KeepTryOutLayout(const std::string& path);
   // Whether the click changed the board (or took a decoration up).
   bool ActOnLeftClick(const math::Vec2& point, const well::Cell& cell);
   bool ActOnRightClick(const math::Vec2& point, const well::Cell& cell);
@@ -126,6 +133,8 @@ class QOREditorWell : public QORWell {
   bool PreviewShows() const;
 
   int32_t editMode_ = kEditNormal;
+  // The layout the try-out under way started from, as its save wrote it.
+  std::string tryOutLayout_;
   std::string blockName_;
   std::string colorName_;
   well::Block* blockInHand_ = nullptr;

@@ -761,6 +761,34 @@ TEST_F(GameProcessTest, CopiesOnTwoFoldersOfOneRuntimeFolderEachRaiseTheirOwnWin
   KillAtOnce(game);
 }
 
+// A copy killed leaves its window's socket behind. A copy started after it
+// runs, whether a lock can be had or not: it takes no socket for a live
+// window without reaching one there, and its own window listens in place
+// of the dead one's. A copy after it is refused and raises its window.
+TEST_F(GameProcessTest, AfterACopyKilledTheNextRunsAndItsWindowRefusesTheOneAfter) {
+  const std::string lock = home_ + "/Quorvel/vantor.lock";
+  for (const bool lockToBeHad : {true, false}) {
+    const std::string what = lockToBeHad ? "with a lock" : "with none to be had";
+    std::filesystem::remove_all(home_ + "/Quorvel");
+    if (!lockToBeHad) {
+      ASSERT_TRUE(std::filesystem::create_directories(lock));
+    }
+    const pid_t killed = Start();
+    ASSERT_TRUE(WaitForWindow(std::chrono::seconds(20))) << what;
+    KillAtOnce(killed);
+    ASSERT_TRUE(WaitForWindow(std::chrono::seconds(1))) << what << ": the killed copy's socket stays";
+    std::filesystem::remove(home_ + "/Quorvel/vantor.log");
+    const pid_t next = Start({"SDL_VIDEODRIVER=offscreen"}, home_ + "/next");
+    // Its window listens before its input starts.
+    ASSERT_TRUE(WaitForLogLine("Input initializes", std::chrono::seconds(20)))
+        << what << ": the next copy does not run\n"
+        << ReadFile(home_ + "/next.out");
+    ExpectRefused({"SDL_VIDEODRIVER=offscreen"}, true, what + ", a copy after");
+    EXPECT_EQ(WaitExit(next, std::chrono::seconds(0)), -1) << what << ": the next copy runs on";
+    KillAtOnce(next);
+  }
+}
+
 // Where no lock can be had, copies started at the same moment may both run:
 // the window that shows later leaves the socket of the one answering there
 // alone, so that once that later window is gone a copy started after is

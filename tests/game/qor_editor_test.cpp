@@ -252,6 +252,15 @@ TEST_F(EditorTest, PlayingAndGoingBackGivesBackTheLayoutByteForByte) {
   // every user's.
   EXPECT_TRUE(std::filesystem::is_empty(systemTemp_.Path()));
   for (int i = 0; i < 20; ++i) state_->Tick(0.05f);
+  // A save while it plays writes the layout the play started from, over
+  // the room or elsewhere, the play going on; the played board is thrown
+  // away.
+  EXPECT_EQ(Read(Save("before.lua")), before);
+  EXPECT_EQ(Read(Save("during.lua")), before);
+  EXPECT_EQ(editor_->GetEditMode(), QOREditorWell::kPlay);
+  for (int i = 0; i < 20; ++i) state_->Tick(0.05f);
+  Lua("Room:SetEditorCurrentMode('PLAY_arcade')");
+  EXPECT_EQ(Read(Save("during.lua")), before);
 
   Lua("Room:SetEditorCurrentMode('edit_normal')");
   EXPECT_EQ(editor_->GetEditMode(), QOREditorWell::kEditNormal);
@@ -770,6 +779,10 @@ TEST_F(EditorTest, ARoomTheBoardCannotHoldWholeIsSavedOnlyUnderAnotherName) {
       // Played and back, the layout stays and is still not saved over the room.
       Lua("Room:SetEditorCurrentMode('PLAY_arcade')");
       EXPECT_EQ(editor->GetEditMode(), QOREditorWell::kPlay);
+      status->SetText("");
+      saveWithTheButton(path);
+      EXPECT_EQ(status->GetText(), room.shown);
+      EXPECT_EQ(Read(path), room.text);
       Lua("Room:SetEditorCurrentMode('edit_normal')");
       EXPECT_EQ(TileType(3, 3), kTileSand);
       saveWithTheButton(path);

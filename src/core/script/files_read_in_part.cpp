@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/files/loose_path.h"
+#include "core/log.h"
 #include "core/script/run_log.h"
 
 namespace script {
@@ -14,6 +15,10 @@ void FilesReadInPart::Add(const std::string& path, const std::string& leftOut) {
   if (leftOut.empty()) return;
   struct stat info;
   if (::lstat(vfs::ResolveLoosePath(path).c_str(), &info) != 0) return;
+  // Said at the load, so that who edited the file by hand learns at once
+  // what the game does not take, not only when a save over it is refused.
+  LOG_LINE(MSG_WARNING, "Read in part: " + Readable(path) + " (left out: " + Readable(leftOut) +
+                            "); a save over it is refused, under another name it goes through");
   const std::string name = SameFileName(path);
   for (const File& file : files_)
     if (file.name == name) return;

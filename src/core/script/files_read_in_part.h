@@ -18,8 +18,9 @@ namespace script {
 class FilesReadInPart {
  public:
   // The reading of `path` left out what `leftOut` says first (a budget's
-  // LeftOut): the file is marked unless that is empty, or nothing stands at
-  // its name (a missing file holds nothing to lose).
+  // LeftOut): the file is marked, with one warning naming it and what was
+  // left out, unless that is empty, or nothing stands at its name (a missing
+  // file holds nothing to lose).
   void Add(const std::string& path, const std::string& leftOut);
   // Why the object may not be saved at `path`, as the end of a log line, or
   // empty when it may.

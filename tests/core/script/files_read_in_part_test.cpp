@@ -34,7 +34,16 @@ TEST(FilesReadInPartTest, AFileReadInPartIsNeverSavedOverByAnyNameForIt) {
   const std::string room = dir.Write("rooms/room.lua", "Saved = { Value = 1 }\n");
   std::filesystem::create_symlink(room, dir.Path("link.lua"));
   script::FilesReadInPart readInPart;
-  readInPart.Add(room, "976 decorations past the 1024 a board shows");
+  {
+    // Said once, at the reading, before any save is tried.
+    LogCapture log;
+    readInPart.Add(room, "976 decorations past the 1024 a board shows");
+    ASSERT_EQ(log.At(MSG_WARNING).size(), 1u) << log.Text();
+    EXPECT_TRUE(log.Has("Read in part: " + room +
+                        " (left out: 976 decorations past the 1024 a board shows); a save over it is refused, under "
+                        "another name it goes through  [MSG_WARNING]"))
+        << log.Text();
+  }
   ASSERT_FALSE(readInPart.Empty());
 
   const struct {
@@ -81,9 +90,11 @@ TEST(FilesReadInPartTest, AWholeReadingOrAMissingFileMarksNothing) {
   const std::string whole = dir.Write("whole.lua", "Saved = { Value = 1 }\n");
   const std::string missing = dir.Path("missing.lua");
   script::FilesReadInPart readInPart;
+  LogCapture log;
   readInPart.Add(whole, "");
   readInPart.Add(missing, "all of it, as it does not load");
   EXPECT_TRUE(readInPart.Empty());
+  EXPECT_EQ(log.Text(), "");
   EXPECT_TRUE(SaveAt(whole, readInPart));
   EXPECT_TRUE(SaveAt(missing, readInPart));
   EXPECT_EQ(ReadFile(missing).find("Saved = "), 0u);

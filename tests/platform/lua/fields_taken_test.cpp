@@ -47,6 +47,8 @@ TEST(FieldsTakenTest, WhatIsNotReadAsWhatItIsIsNamed) {
       {"a number not read as a number", "A = { x = 'one' }", readX, "the key A.x, which the reader does not read"},
       {"a string not read as a string", "A = { s = 5 }", [](LuaPlus::LuaObject a) { a["s"].GetString(); },
        "the key A.s, which the reader does not read"},
+      {"a boolean not read", "A = { x = 1, shown = false }", readX,
+       "the key A.shown, which the reader does not read"},
       {"a table not walked into", "A = { t = { 1 } }", [](LuaPlus::LuaObject a) { a["t"].GetNumber(); },
        "the key A.t, which the reader does not read"},
       {"an entry keyed by name", "A = { { x = 1 }, named = { x = 2 } }",

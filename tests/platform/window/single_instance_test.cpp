@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -69,6 +72,32 @@ TEST_F(InstanceClaimTest, AReadOnlyLockFileIsTakenAndHeld) {
   if (asRoot) setfsuid(0);
   EXPECT_EQ(claim, platform::InstanceClaim::kClaimed) << platform::InstanceClaimFailure();
   EXPECT_FALSE(LockIsFree(lock));
+}
+
+// A home on a read-only mount (a live system's, a share mounted so) still
+// has its lock taken: the lock file standing there is opened for reading.
+// The mount is made in a mount namespace of a child's own.
+TEST_F(InstanceClaimTest, ALockFileOnAReadOnlyMountIsTakenAndHeld) {
+  enum Outcome { kClaimedAndHeld = 0, kNoMount, kNotReadOnly, kNotClaimed, kNotHeld };
+  const std::string lock = InFolder("game.lock");
+  ASSERT_EQ(close(open(lock.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)), 0);
+  const std::string folder = folder_.Path().string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      _exit(kNoMount);
+    if (open(lock.c_str(), O_RDWR | O_CLOEXEC) >= 0 || errno != EROFS) _exit(kNotReadOnly);
+    if (platform::ClaimInstance(lock) != platform::InstanceClaim::kClaimed) _exit(kNotClaimed);
+    _exit(LockIsFree(lock) ? kNotHeld : kClaimedAndHeld);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kNoMount) GTEST_SKIP() << "no mount namespace can be made here";
+  EXPECT_EQ(WEXITSTATUS(status), kClaimedAndHeld);
 }
 
 // A lock another copy holds refuses this one, which finds no window of that
