@@ -101,7 +101,8 @@ TEST_F(BoardFileTest, FieldsOutOfShapeReadAsTheirDefaults) {
   EXPECT_TRUE(log.Has("places blocks outside its 3 x 2 board; left out: 1")) << log.Text();
   EXPECT_TRUE(log.Has("Refused the file name /tmp/outside.png")) << log.Text();
   EXPECT_TRUE(log.Has("Refused the file name ../outside.png")) << log.Text();
-  EXPECT_EQ(log.At(MSG_WARNING).size(), 4u);
+  EXPECT_TRUE(log.Has("Read in part: ")) << log.Text();
+  EXPECT_EQ(log.At(MSG_WARNING).size(), 5u);
 
   const std::vector<well::Decoration*>& decorations = board.GetDecorations();
   ASSERT_EQ(decorations.size(), 3u);

@@ -402,8 +402,10 @@ TEST_F(GameBoardFileTest, AFileWithoutHeaderIsPlayedOnTheFallBackBoardWithAWarni
     EXPECT_EQ(board.GetWidth(), QORWell::kFallbackWidth) << path;
     // Nothing else of the file is read: its stone is not made.
     for (const std::string& made : board.created) EXPECT_EQ(made.find("stone"), std::string::npos) << made;
-    ASSERT_EQ(log.At(MSG_WARNING).size(), 1u) << log.Text();
+    ASSERT_EQ(log.At(MSG_WARNING).size(), 2u) << log.Text();
     EXPECT_NE(log.At(MSG_WARNING)[0].find(path + " has no QOR table"), std::string::npos) << log.Text();
+    EXPECT_NE(log.At(MSG_WARNING)[1].find("Read in part: " + path + " (left out: "), std::string::npos)
+        << log.Text();
   }
   TestWell board;
   ASSERT_TRUE(board.LoadLevel("level/red_only.lua"));
@@ -444,9 +446,10 @@ TEST_F(GameBoardFileTest, WhatAFileCannotPlaceIsLeftOutWithOneLineEachKind) {
   for (const char* line : {"places blocks outside its 5 x 4 board; left out: 3",
                            "holds floor tiles of no known type; left without floor: 3",
                            "the rival's cell (12, 2) lies outside the board",
-                           "Refused the file name ../../outside.jpg"})
+                           "Refused the file name ../../outside.jpg",
+                           "Read in part: "})
     EXPECT_TRUE(log.Has(line)) << line << "\n" << log.Text();
-  EXPECT_EQ(log.At(MSG_WARNING).size(), 4u) << log.Text();
+  EXPECT_EQ(log.At(MSG_WARNING).size(), 5u) << log.Text();
   ASSERT_NE(board.GetBlock(1, 1), nullptr);
   EXPECT_EQ(board.GetBlock(1, 1)->GetTypeName(), "stone");
   for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(board.GetTile(x, 0)->type, kTileVoid) << x;
@@ -471,7 +474,7 @@ TEST_F(GameBoardFileTest, BlocksOfNoKnownTypeAndBlocksOverOthersAreCountedInOneL
   QORWell board(nullptr);
   ASSERT_TRUE(board.LoadLevel(path));
   const std::vector<std::string> warnings = log.At(MSG_WARNING);
-  ASSERT_EQ(warnings.size(), 2u) << log.Text().substr(0, 4000);
+  ASSERT_EQ(warnings.size(), 3u) << log.Text().substr(0, 4000);
   EXPECT_NE(warnings[0].find(path + " holds blocks of no known type; made the board's plain block: 20000"),
             std::string::npos)
       << warnings[0];
@@ -479,6 +482,8 @@ TEST_F(GameBoardFileTest, BlocksOfNoKnownTypeAndBlocksOverOthersAreCountedInOneL
                                     "has); left out: 20000"),
             std::string::npos)
       << warnings[1];
+  EXPECT_NE(warnings[2].find("Read in part: " + path + " (left out: the types of 20000 blocks"), std::string::npos)
+      << warnings[2];
   ASSERT_NE(board.GetBlock(199, 99), nullptr);
   EXPECT_EQ(board.GetBlock(199, 99)->GetTypeName(), "qor_block");
   ASSERT_NE(board.GetBlock(12, 150), nullptr);
@@ -520,8 +525,9 @@ TEST_F(GameBoardFileTest, AFileOfTooManyDecorationsLoadsInSecondsAndKeepsTheFirs
   std::iota(expected.begin(), expected.end(), 0);
   std::stable_sort(expected.begin(), expected.end(), [](int a, int b) { return a * 7 % 6 > b * 7 % 6; });
   EXPECT_EQ(listed, expected);
-  ASSERT_EQ(log.At(MSG_WARNING).size(), 1u) << log.Text();
+  ASSERT_EQ(log.At(MSG_WARNING).size(), 2u) << log.Text();
   EXPECT_TRUE(log.Has("left out: " + std::to_string(kInFile - kept))) << log.Text();
+  EXPECT_TRUE(log.Has("Read in part: " + path)) << log.Text();
 }
 
 // Rooms that would hold the game (a finalizer that never ends, a search that

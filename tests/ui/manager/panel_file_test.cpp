@@ -120,8 +120,11 @@ TEST_F(PanelFileTest, LoadingReadsEveryKeyWithItsDefault) {
   EXPECT_EQ(first->GetParent(), panel);
   EXPECT_FLOAT_EQ(first->GetPosition().x, 0.2f);
   EXPECT_EQ(panel->Count(), 2u);
-  EXPECT_EQ(LogCapture::At(MSG_WARNING).size(), 1u);
+  // And one more saying what the panel left out of its file.
+  EXPECT_EQ(LogCapture::At(MSG_WARNING).size(), 2u);
   EXPECT_TRUE(LogCapture::Has("Unable to create child!"));
+  EXPECT_TRUE(LogCapture::Has("Read in part: " + path + " (left out: a second child widget named TWIN)"))
+      << LogCapture::Text();
 }
 
 TEST_F(PanelFileTest, ChildrenNestedTooDeepOrHoldingThemselvesAreRefused) {
@@ -133,7 +136,9 @@ TEST_F(PanelFileTest, ChildrenNestedTooDeepOrHoldingThemselvesAreRefused) {
   int levels = 1;
   for (ui::UIWidget* at = panel; (at = at->Find("loop"));) ++levels;
   EXPECT_EQ(levels, ui::UIWidget::kMaxNesting);
-  EXPECT_EQ(LogCapture::At(MSG_WARNING).size(), 1u);
+  EXPECT_EQ(LogCapture::At(MSG_WARNING).size(), 2u);
+  EXPECT_TRUE(LogCapture::Has("Read in part: " + path + " (left out: a child widget not created)"))
+      << LogCapture::Text();
 }
 
 
@@ -160,7 +165,8 @@ TEST_F(PanelFileTest, FileNamesOutsideTheDataAreRefusedByEveryKind) {
   ASSERT_NE(GetUIMan()->AddPanel(path), nullptr);
   for (const std::string& name : outside)
     EXPECT_TRUE(LogCapture::Has("Refused the file name " + name + " ")) << name << "\n" << LogCapture::Text();
-  EXPECT_EQ(LogCapture::At(MSG_WARNING).size(), outside.size()) << LogCapture::Text();
+  EXPECT_EQ(LogCapture::At(MSG_WARNING).size(), outside.size() + 1) << LogCapture::Text();
+  EXPECT_TRUE(LogCapture::Has("Read in part: " + path + " (left out: the file name ")) << LogCapture::Text();
   EXPECT_FALSE(LogCapture::Has("Loaded texture")) << LogCapture::Text();
 }
 // What a panel's save writes its load takes back: a picture, movie or
