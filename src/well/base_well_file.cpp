@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "well/base_well.h"
 #include "well/decoration.h"
@@ -112,9 +113,14 @@ void BaseWell::LoadDecorations(LuaPlus::LuaState* state) {
     const std::string image = script::ReadDataName(entry, "Image", "");
     if (image.empty()) return;
     const math::Vec2 offset{script::ReadFloat(entry, "OffsetX", 0.0f), script::ReadFloat(entry, "OffsetY", 0.0f)};
+    const int32_t layer = script::ReadInt(entry, "Layer", Decoration::kFrontLayer);
+    const int32_t rotation = script::ReadInt(entry, "Rotation", 0);
+    // A board lays a layer below 0 at 0 and turns a decoration by 0 to 3
+    // quarters, and saves it so.
+    script::NoteIfOutside("Layer", layer, 0, std::numeric_limits<int>::max());
+    script::NoteIfOutside("Rotation", rotation, 0, 3);
     AddDecoration(image, script::ReadInt(entry, "X", 0), script::ReadInt(entry, "Y", 0),
-                  script::ReadInt(entry, "Width", 0), script::ReadInt(entry, "Height", 0), offset,
-                  script::ReadInt(entry, "Layer", Decoration::kFrontLayer), script::ReadInt(entry, "Rotation", 0));
+                  script::ReadInt(entry, "Width", 0), script::ReadInt(entry, "Height", 0), offset, layer, rotation);
   });
   if (leftOut > 0) {
     LOG_LINE(MSG_WARNING, "Well file " + fileName_ + " holds more decorations than the " +

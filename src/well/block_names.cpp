@@ -5,6 +5,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/script/run_log.h"
+#include "core/warning_budget.h"
+
 namespace well {
 
 namespace {
@@ -36,6 +39,7 @@ int32_t NameToColor(const std::string& name) {
         strcasecmp(name.c_str(), kColorNames[color]) == 0)
       return color;
   }
+  WarningBudget::NoteLeftOut("the Color " + script::Readable(name) + ", which names no colour");
   return kColorRed;
 }
 

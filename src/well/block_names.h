@@ -32,7 +32,8 @@ enum BlockState : int32_t {
 // 0 .. 28).
 std::string ColorToName(int32_t color);
 // The first index whose name matches, letter case aside; so "none" reads as
-// 24. A name that matches none reads as red.
+// 24. A name that matches none reads as red, and is noted as left out of the
+// file being read (WarningBudget): a save writes "red" in its place.
 int32_t NameToColor(const std::string& name);
 // "stand" for a state without a name.
 std::string StateToName(int32_t state);

@@ -456,7 +456,8 @@ TEST_F(BoardFileTest, AGoodSaveRemovesTheStalePartFilesOfItsBoard) {
 
 // A board file that its load took in part (entries past a cap, entries
 // outside the board or refused, keyed out of the list's order, a file name
-// outside the game's data, what it never reads or reads as another type) or
+// outside the game's data, what it never reads or reads as another type, a
+// colour of no name, a decoration's layer or turn it does not keep) or
 // not at all (a file that does not run, a
 // derived board's refusal) is never saved over by that board: one line says
 // why, and the file stays byte for byte. The board saves under any other
@@ -472,6 +473,13 @@ TEST_F(BoardFileTest, AFileReadInPartOrNotAtAllIsNeverSavedOverButElsewhere) {
     bool refuse = false;
   } cases[] = {
       {"whole", "Blocks = { { Type = 'a', X = 1 } }\n", nullptr},
+      {"understood values",
+       "Blocks = { { Type = 'a', Color = 'none', X = 1 }, { Type = 'b', Color = 'Turqoise', X = 2 } }\n"
+       "Decorations = { { Image = 'sun.png', Layer = 0, Rotation = 3 } }\n",
+       nullptr},
+      {"colour", "Blocks = { { Type = 'a', Color = 'bleu', X = 1 } }\n", "the Color bleu, which names no colour"},
+      {"layer", "Decorations = { { Image = 'sun.png', Layer = -1 } }\n", "the Layer -1, below 0"},
+      {"rotation", "Decorations = { { Image = 'sun.png', Rotation = 5 } }\n", "the Rotation 5, outside 0 to 3"},
       {"past the cap", pastTheCap, "1 decorations past the 1024 a board shows"},
       {"outside", "Blocks = { { Type = 'a', X = 1 }, { Type = 'b', X = 7 } }\n", "1 blocks outside the board"},
       {"refused", "Blocks = { { Type = 'refused', X = 1 } }\n", "1 blocks the board did not make"},

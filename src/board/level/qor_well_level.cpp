@@ -188,8 +188,13 @@ void QORWell::LoadSpecial(LuaPlus::LuaState* state) {
                                                                                          int) {
     const int32_t x = script::ReadInt(entry, "X", -1);
     const int32_t y = script::ReadInt(entry, "Y", -1);
-    // Only the rival (1) is placed from the file; others come from nests.
-    if (script::ReadInt(entry, "ID", 0) != 1) return;
+    // Only the rival (1) is placed from the file; others come from nests,
+    // and a save writes the walkers the board has.
+    const int32_t id = script::ReadInt(entry, "ID", 0);
+    if (id != 1) {
+      WarningBudget::NoteLeftOut("the Spiders entry of ID " + std::to_string(id) + ", which the board does not place");
+      return;
+    }
     ++rivals;
     // He starts turning one way whatever the file says, and is saved so.
     const int32_t turn = script::ReadInt(entry, "Dir", 1);

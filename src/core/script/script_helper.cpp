@@ -2,8 +2,10 @@
 
 #include <time.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include <luabind/open.hpp>
@@ -413,6 +415,32 @@ std::string ToDataName(const LuaPlus::LuaObject& value, const std::string& def) 
 
 std::string ReadDataName(const LuaPlus::LuaObject& table, const std::string& key, const std::string& def) {
   return ToDataName(GetField(table, key), def);
+}
+
+namespace {
+
+template <typename Number>
+std::string NumberText(Number value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+template <typename Number>
+void NoteOutside(const std::string& key, Number value, Number low, Number high) {
+  if (value >= low && value <= high) return;  // NaN is outside every range
+  const std::string range = high == std::numeric_limits<Number>::max()
+                                ? "below " + NumberText(low)
+                                : "outside " + NumberText(low) + " to " + NumberText(high);
+  WarningBudget::NoteLeftOut("the " + key + " " + NumberText(value) + ", " + range);
+}
+
+}  // namespace
+
+void NoteIfOutside(const std::string& key, int value, int low, int high) { NoteOutside(key, value, low, high); }
+
+void NoteIfOutside(const std::string& key, float value, float low, float high) {
+  NoteOutside(key, value, low, high);
 }
 
 math::Vec2 ReadVec2(const LuaPlus::LuaObject& table, const std::string& key, const math::Vec2& def) {

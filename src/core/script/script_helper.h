@@ -80,6 +80,12 @@ std::string ToDataName(const LuaPlus::LuaObject& value, const std::string& def);
 // A name of a file inside the game's data, as ToDataName takes it.
 bool IsDataName(std::string_view name);
 std::string ReadDataName(const LuaPlus::LuaObject& table, const std::string& key, const std::string& def);
+// Notes in the reading's budget (WarningBudget::NoteLeftOut) that the file's
+// `key` holds `value`, outside the `low` to `high` its reader keeps: what the
+// reader makes of it (held to the range, wrapped) is what a save writes. A
+// `high` of the type's most means no bound above. Nothing for a value inside.
+void NoteIfOutside(const std::string& key, int value, int low, int high);
+void NoteIfOutside(const std::string& key, float value, float low, float high);
 // A table of exactly as many entries (all keys counted) as the vector has.
 math::Vec2 ReadVec2(const LuaPlus::LuaObject& table, const std::string& key, const math::Vec2& def);
 math::Vec3 ReadVec3(const LuaPlus::LuaObject& table, const std::string& key, const math::Vec3& def);

@@ -242,7 +242,10 @@ PartGroupDefinition PartGroupDefinition::Read(const LuaPlus::LuaObject& table) {
   if (definition.dies) {
     definition.dieType = script::ReadString(die, "Type", "part_rebirth");
     definition.dieGroup = script::ReadInt(die, "Group", 0);
-    definition.diePercent = PartDie::ToPercent(script::ReadFloat(die, "Probability", 1.0f));
+    const float probability = script::ReadFloat(die, "Probability", 1.0f);
+    // Held to 0 to 1 as a whole percent; a save writes the percent.
+    script::NoteIfOutside("Probability", probability, 0.0f, 1.0f);
+    definition.diePercent = PartDie::ToPercent(probability);
   }
   definition.maxC = script::ReadInt(table, "MaxC", definition.maxC);
   return definition;

@@ -5,6 +5,8 @@
 
 #include "core/input/input.h"
 #include "core/input/keyboard.h"
+#include "core/script/run_log.h"
+#include "core/warning_budget.h"
 #include "core/text/strman.h"
 #include "core/script/swear_filter.h"
 #include "core/text/utf.h"
@@ -28,6 +30,19 @@ constexpr float kFitShare = 0.9f;
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+// The code of a justification's name, in any case: "center" 0, `first` 1,
+// `second` 2. Any other name centres too, and is noted as left out of the
+// file being read, as a save writes "center" in its place.
+int JustificationCode(const char* key, const std::string& name, const char* first, const char* second) {
+  const std::string lower = Lower(name);
+  if (lower == first) return UIText::kTopOrLeft;
+  if (lower == second) return UIText::kBottomOrRight;
+  if (lower != "center")
+    WarningBudget::NoteLeftOut(std::string("the ") + key + " " + script::Readable(name) +
+                               ", which names no justification");
+  return UIText::kCentre;
 }
 
 // The table's text for the key, or none.
@@ -107,14 +122,12 @@ void UIText::Justify() {
 }
 
 void UIText::SetVJust(const std::string& name) {
-  const std::string lower = Lower(name);
-  vJust_ = lower == "top" ? kTopOrLeft : lower == "bottom" ? kBottomOrRight : kCentre;
+  vJust_ = JustificationCode("VJust", name, "top", "bottom");
   Justify();
 }
 
 void UIText::SetHJust(const std::string& name) {
-  const std::string lower = Lower(name);
-  hJust_ = lower == "left" ? kTopOrLeft : lower == "right" ? kBottomOrRight : kCentre;
+  hJust_ = JustificationCode("HJust", name, "left", "right");
   Justify();
 }
 

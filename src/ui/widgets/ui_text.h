@@ -52,7 +52,9 @@ class UIText {
   void Refresh();
   void SetRect(const math::Vec2& boxPosition, const math::Vec2& boxSize);
   void Justify();
-  // "top" / "left" 1, "bottom" / "right" 2, anything else 0, in any case.
+  // "top" / "left" 1, "bottom" / "right" 2, anything else 0, in any case;
+  // a name other than "center" read as 0 is noted as left out of the file
+  // being read (WarningBudget).
   void SetVJust(const std::string& name);
   void SetHJust(const std::string& name);
   // The font of that name, else the font manager's current one; returns the

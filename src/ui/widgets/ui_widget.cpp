@@ -120,28 +120,27 @@ bool UIWidget::Load(const LuaPlus::LuaObject& table) {
   uv2_ = script::ReadVec2(table, "UV2", {1, 1});
   playSound_ = script::ReadBool(table, "PlaySound", true);
   blockAll_ = script::ReadBool(table, "BlockAll", false);
-  const math::Vec4 colour = script::ReadVec4(table, "Color", {1, 1, 1, 1});
-  const math::Vec4 textColour = script::ReadVec4(table, "TextColor", {1, 1, 1, 1});
+  const math::Vec4 colour = ReadColour(table, "Color");
+  const math::Vec4 textColour = ReadColour(table, "TextColor");
   SetColor(colour.x, colour.y, colour.z, colour.w);
   SetTextColor(textColour.x, textColour.y, textColour.z, textColour.w);
   rotation_ = script::ReadFloat(table, "Rotation", 0);
   name_ = script::ReadString(table, "Name", "");
   if (name_.empty()) name_ = Numbered("Noname_widget", g_nonameCount);
-  SetFont(script::ReadString(table, "Font", uiManager_->GetFontName()));
+  LoadFont(table);
   text_.border = script::ReadVec2(table, "BorderSize", {0.005f, 0.005f});
-  const std::string hJust = script::ReadString(table, "HJust", "");
-  const std::string vJust = script::ReadString(table, "VJust", "");
+  // A widget's own justification stands for a key it lacks.
+  text_.SetHJust(script::ReadString(table, "HJust", kHJustNames[text_.GetHJust()]));
+  text_.SetVJust(script::ReadString(table, "VJust", kVJustNames[text_.GetVJust()]));
   const bool canEdit = script::ReadBool(table, "CanEdit", false);
-  if (!hJust.empty()) text_.SetHJust(hJust);
-  if (!vJust.empty()) text_.SetVJust(vJust);
   text_.editable = text_.swearFilter = canEdit ? 1 : 0;
-  SetText(script::ReadString(table, "Text", ""));
+  LoadText(table);
 
-  const std::string imageNames[] = {script::ReadDataName(table, "MouseOff", ""),
-                                    script::ReadDataName(table, "MouseOver", ""),
-                                    script::ReadDataName(table, "MouseClick", "")};
+  const char* const imageKeys[] = {"MouseOff", "MouseOver", "MouseClick"};
+  std::string imageNames[kImageClick + 1];
+  for (int i = kImageOff; i <= kImageClick; ++i) imageNames[i] = script::ReadDataName(table, imageKeys[i], "");
   for (int i = kImageOff; i <= kImageClick; ++i)
-    if (!imageNames[i].empty()) LoadKindImage(i, imageNames[i], uv1_, uv2_).Tick(0);
+    if (!imageNames[i].empty()) LoadKindImage(i, imageKeys[i], imageNames[i], uv1_, uv2_).Tick(0);
   const uint8_t additive = script::ReadBool(table, "Additive", false) ? 1 : 0;
   for (UISprite& image : images_) image.additive = additive;
   for (int i = 0; i < kEventCount; ++i) {
@@ -155,11 +154,42 @@ bool UIWidget::Load(const LuaPlus::LuaObject& table) {
   return true;
 }
 
-UISprite& UIWidget::LoadKindImage(int index, const std::string& name, const math::Vec2& uv1, const math::Vec2& uv2) {
+math::Vec4 UIWidget::ReadColour(const LuaPlus::LuaObject& table, const char* key) {
+  const math::Vec4 colour = script::ReadVec4(table, key, {1, 1, 1, 1});
+  // Packed into bytes, a component outside 0 to 1 wraps round.
+  for (float component : {colour.x, colour.y, colour.z, colour.w}) script::NoteIfOutside(key, component, 0.0f, 1.0f);
+  return colour;
+}
+
+void UIWidget::LoadFont(const LuaPlus::LuaObject& table) {
+  const LuaPlus::LuaObject name = table["Font"];
+  if (!name.IsString()) {
+    SetFont(uiManager_->GetFontName());
+    return;
+  }
+  const std::string font = name.GetString();
+  // The current font stands in for a name of no font, and a save writes its name.
+  if (!text_.SetFont(font)) WarningBudget::NoteLeftOut("the Font " + script::Readable(font) + ", which names no font");
+}
+
+void UIWidget::LoadText(const LuaPlus::LuaObject& table) {
+  const std::string text = script::ReadString(table, "Text", "");
+  // The widget holds the text as UTF-16, cut to what it and a save take.
+  if (lang::WideToUTF8(lang::UTF8ToWide(text)) != text)
+    WarningBudget::NoteLeftOut("the Text " + script::Readable(text) + ", which a widget does not hold as it is");
+  SetText(text);
+}
+
+UISprite& UIWidget::LoadKindImage(int index, const char* key, const std::string& name, const math::Vec2& uv1,
+                                  const math::Vec2& uv2) {
   UISprite& image = images_[index];
   image.owner = this;
   if (name.empty()) return image;
   image.LoadImage(name);
+  // A picture that did not load is not saved.
+  if (!image.HasImage())
+    WarningBudget::NoteLeftOut("the " + std::string(key) + " " + script::Readable(name) +
+                               ", a picture that does not load");
   image.GetNativeSize(image.size);
   image.uv1 = uv1;
   image.uv2 = uv2;

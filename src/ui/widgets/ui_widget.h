@@ -253,8 +253,11 @@ class UIWidget : public NamedList<UIWidget> {
   // Copies the base fields into a clone (see GetClone).
   void CopyInto(UIWidget& clone) const;
   // Loads a kind's own image by name (an empty name leaves it empty) at its
-  // native size, with the texture corners given and additive off.
-  UISprite& LoadKindImage(int index, const std::string& name, const math::Vec2& uv1, const math::Vec2& uv2);
+  // native size, with the texture corners given and additive off. A picture
+  // that does not load is noted as left out of the file being read, which
+  // names it under `key`.
+  UISprite& LoadKindImage(int index, const char* key, const std::string& name, const math::Vec2& uv1,
+                          const math::Vec2& uv2);
   // "Clone_" and the next clone number.
   static std::string NextCloneName();
   void TakeFocus();
@@ -296,6 +299,12 @@ class UIWidget : public NamedList<UIWidget> {
  private:
   void UpdateMovers(float dt);
 
+  // The table's colour under the key; a component a load does not keep as
+  // it is is noted as left out of the file being read, as are a font name of
+  // no font and a text the widget does not hold as it is.
+  static math::Vec4 ReadColour(const LuaPlus::LuaObject& table, const char* key);
+  void LoadFont(const LuaPlus::LuaObject& table);
+  void LoadText(const LuaPlus::LuaObject& table);
   void LoadChildren(const LuaPlus::LuaObject& children);
   void WriteColour(WriteLua& writer, const char* key, uint32_t colour) const;
 

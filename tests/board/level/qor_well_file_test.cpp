@@ -268,7 +268,8 @@ TEST_F(GameBoardFileTest, TheEditingBoardOpensNoLevelOfMoreThanSixtyCellsASide) 
 // run, one without a header, a size refused) stands in for the level, and
 // one that read it in part (floor tiles of no known type, tiles
 // outside the board, the rival's start outside it or his turn, a second
-// rival, entries keyed by name or no table, a key it does not read) holds less than the file: neither is
+// rival, a walker other than the rival, a block's colour of no name, entries
+// keyed by name or no table, a key it does not read) holds less than the file: neither is
 // ever saved over that file, which one line says and which stays byte for
 // byte. Each is saved under another name, with what was drawn on it.
 // The colours a board draws its tokens from, by name.
@@ -316,6 +317,11 @@ TEST_F(GameBoardFileTest, ABoardThatReadItsLevelInPartOrNotAtAllIsSavedOnlyElsew
        "1 rivals past the one the board keeps"},
       {"turn.lua", "QOR = { Width = 4, Height = 4 }\nSpiders = { { ID = 1, X = 1, Y = 1, Dir = -1 } }\n", false,
        "the rival's turn -1, as he starts with 1"},
+      {"spider.lua", "QOR = { Width = 4, Height = 4 }\nSpiders = { { ID = 2, X = 1, Y = 1 } }\n", false,
+       "the Spiders entry of ID 2, which the board does not place"},
+      {"block_colour.lua", "QOR = { Width = 4, Height = 4 }\nBlocks = { { Type = 'qor_block', Color = 'bleu', X = 1, "
+       "Y = 1, Width = 1, Height = 1 } }\n",
+       false, "the Color bleu, which names no colour"},
       {"colour.lua", "QOR = { Width = 4, Height = 4, Colors = { red = 1, mauve = 1 } }\n", false,
        "the key QOR.Colors.mauve, which the board does not read"},
       {"notes.lua", "QOR = { Width = 4, Height = 4 }\nNotes = { Author = 'me' }\n", false,

@@ -343,8 +343,8 @@ TEST_F(Part2DTest, ImagesOutsideTheDataAreRefused) {
 
 // A system that read its file in part (an entry that is no group, or keyed
 // past the list, a picture outside the game's data, a pool past the most a
-// group takes, a death action of no known type, a key it does not read or
-// reads as another type) or not at all (a file that
+// group takes, a death action of no known type or a chance of it outside 0
+// to 1, a key it does not read or reads as another type) or not at all (a file that
 // does not run) is never saved over that file, whose bytes stay; it saves
 // under another name. A file read whole, or missing, takes the save.
 TEST_F(Part2DTest, ASystemReadInPartOrNotAtAllIsNeverSavedOverItsFile) {
@@ -361,6 +361,9 @@ TEST_F(Part2DTest, ASystemReadInPartOrNotAtAllIsNeverSavedOverItsFile) {
       {"picture", "Part2D = { { Image = '/tmp/dot.png' } }", "the file name /tmp/dot.png, outside the game's data"},
       {"pool", "Part2D = { { MaxC = 2000000 } }", "a group's pool of 2000000 particles"},
       {"death", "Part2D = { { PartDie = { Type = 'part_explode' } } }", "a death action of no known type"},
+      {"sure death", "Part2D = { { PartDie = { Type = 'part_rebirth', Probability = 1 } } }", nullptr},
+      {"probability", "Part2D = { { PartDie = { Type = 'part_rebirth', Probability = 1.5 } } }",
+       "the Probability 1.5, outside 0 to 1"},
       {"unread key", "Part2D = { { MaxC = 10, Gravity = 3 } }",
        "the key Part2D[1].Gravity, which the particle system does not read"},
       {"wrong type", "Part2D = { { MaxC = 'ten' } }", "the key Part2D[1].MaxC, which the particle system does not read"},

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,27 @@
 namespace {
 
 using Strings = std::vector<std::string>;
+
+// The fonts the game makes at its start besides the fixture's "SmallFont",
+// which its panels name, as fixed-width stand-ins while this lives.
+class GameFonts {
+ public:
+  GameFonts() {
+    for (const char* name : kNames) {
+      fonts_.push_back(std::make_unique<ui_testing::FixedFont>(name));
+      EXPECT_TRUE(GetFontManager()->Add(name, fonts_.back().get()));
+    }
+  }
+  ~GameFonts() {
+    for (const char* name : kNames) GetFontManager()->Entries().erase(GetFontManager()->KeyOf(name));
+  }
+  GameFonts(const GameFonts&) = delete;
+  GameFonts& operator=(const GameFonts&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"BigFont", "MediumFont", "TinyFont"};
+  std::vector<std::unique_ptr<ui_testing::FixedFont>> fonts_;
+};
 
 class PanelFileTest : public ui_testing::UITest {
  protected:
@@ -378,6 +400,7 @@ TEST_F(PanelFileTest, TheGamesPanelsLoadWithoutAWarningAndRoundTrip) {
   // The game's own files on the real renderer; a movie player made anew draws on its device.
   ui_testing::RealDevice device;
   ASSERT_NO_FATAL_FAILURE(device.Start());
+  const GameFonts fonts;
   const std::filesystem::path scratch = std::filesystem::current_path();
   std::vector<std::pair<std::string, std::string>> files;  // saved, saved again
   for (const char* name : {"title", "options", "loading", "movie", "editor", "editor_3"})
@@ -471,6 +494,7 @@ TEST_F(PanelFileTest, ASaveTheDiskCannotTakeLeavesTheOldFileAsItWas) {
 TEST_F(PanelFileTest, EveryShippedPanelAndItsSaveAreReadWhole) {
   ui_testing::RealDevice device;
   ASSERT_NO_FATAL_FAILURE(device.Start());
+  const GameFonts fonts;
   const std::filesystem::path scratch = std::filesystem::current_path();
   std::filesystem::current_path(VANTOR_SOURCE_DIR "/data");
   ui::GetSpriteSet()->Load("img/sprites.lua");
@@ -495,8 +519,11 @@ TEST_F(PanelFileTest, EveryShippedPanelAndItsSaveAreReadWhole) {
 
 // A panel read in part (a child not made, a second child of a name, a file
 // name outside the game's data, a child of no known kind, a key it does not
-// read or reads as another type) is never saved over its file, which keeps
-// its bytes; it saves under another name. A panel read whole is saved over.
+// read or reads as another type, a value it does not keep as it is: a font or
+// justification of no name it knows, a colour or number outside its range, a
+// text it does not hold, a picture that does not load) is never saved over
+// its file, which keeps its bytes; it saves under another name. A panel read
+// whole is saved over.
 TEST_F(PanelFileTest, APanelReadInPartIsNeverSavedOverItsFile) {
   const struct {
     const char* name;
@@ -518,7 +545,32 @@ TEST_F(PanelFileTest, APanelReadInPartIsNeverSavedOverItsFile) {
        "the key Panel.Children[1].Pos[1], which the panel does not read"},
       {"own table", "Panel = { Name = 'notes' }\nNotes = { 'drawn by hand' }",
        "the key Notes, which the panel does not read"},
+      {"understood values",
+       "Panel = { Name = 'understood', Font = 'smallfont', HJust = 'Left', VJust = 'center', Color = { 0, 0.5, 1, 1 },"
+       " TextColor = { 1, 1, 1, 0 }, MouseOff = 'off.png', Text = 'caf\xC3\xA9', Children = {"
+       " { Name = 'bar', Type = 'progress', Progress = 1, ProgressFull = 'full.png' },"
+       " { Name = 'knob', Type = 'slider', SliderValue = 0 },"
+       " { Name = 'motes', Type = 'partsys', Partsys = 'one_group.lua', PartIndex = 1 } } }",
+       nullptr},
+      {"font", "Panel = { Name = 'font', Font = 'Comic' }", "the Font Comic, which names no font"},
+      {"hjust", "Panel = { Name = 'hjust', HJust = 'middle' }", "the HJust middle, which names no justification"},
+      {"vjust", "Panel = { Name = 'vjust', VJust = 'centre' }", "the VJust centre, which names no justification"},
+      {"colour", "Panel = { Name = 'colour', Color = { 1.5, 0, 0, 1 } }", "the Color 1.5, outside 0 to 1"},
+      {"text colour", "Panel = { Name = 'ink', TextColor = { 0, -0.25, 0, 1 } }",
+       "the TextColor -0.25, outside 0 to 1"},
+      {"text", "Panel = { Name = 'text', Text = 'caf\xE9' }",
+       "the Text caf\\xe9, which a widget does not hold as it is"},
+      {"missing picture",
+       "Panel = { Name = 'gone', Children = { { Name = 'box', Type = 'checkbox', CheckedImg = 'missing.png' } } }",
+       "the CheckedImg missing.png, a picture that does not load"},
+      {"progress", "Panel = { Name = 'bar', Type = 'progress', Progress = 1.5 }", "the Progress 1.5, outside 0 to 1"},
+      {"slider", "Panel = { Name = 'knob', Type = 'slider', SliderValue = -0.5 }",
+       "the SliderValue -0.5, outside 0 to 1"},
+      {"part index", "Panel = { Name = 'motes', Type = 'partsys', Partsys = 'one_group.lua', PartIndex = 5 }",
+       "the PartIndex 5, outside 0 to 1"},
   };
+  // The particle widgets' file: one group.
+  Write("one_group.lua", "ParticleGroups = { { MaxC = 1 } }");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Write(std::string(c.name) + ".ui", c.text);

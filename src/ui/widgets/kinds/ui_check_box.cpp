@@ -16,8 +16,8 @@ bool UICheckBox::Load(const LuaPlus::LuaObject& table) {
   UIWidget::Load(table);
   checked_ = script::ReadBool(table, "IsChecked", false);
   // The whole texture, whatever the widget's UV keys say.
-  LoadKindImage(kImageUnchecked, script::ReadDataName(table, "UncheckedImg", ""), {0, 0}, {1, 1});
-  LoadKindImage(kImageChecked, script::ReadDataName(table, "CheckedImg", ""), {0, 0}, {1, 1});
+  LoadKindImage(kImageUnchecked, "UncheckedImg", script::ReadDataName(table, "UncheckedImg", ""), {0, 0}, {1, 1});
+  LoadKindImage(kImageChecked, "CheckedImg", script::ReadDataName(table, "CheckedImg", ""), {0, 0}, {1, 1});
   return true;
 }
 

@@ -92,7 +92,7 @@ bool UIDropDown::Load(const LuaPlus::LuaObject& table) {
   covers_ = script::ReadBool(table, "CoversCompletely", false);
   for (auto [index, key] : {std::pair<int, const char*>{kImageIcon, "DropButton"}, {kImageListBack, "DropBG"}}) {
     const std::string name = script::ReadDataName(table, key, "");
-    if (!name.empty()) LoadKindImage(index, name, uv1_, uv2_).Tick(0);
+    if (!name.empty()) LoadKindImage(index, key, name, uv1_, uv2_).Tick(0);
   }
   // The button is the square at the right end, or without an image the
   // whole widget.

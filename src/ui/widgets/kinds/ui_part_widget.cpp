@@ -27,7 +27,9 @@ bool UIPartWidget::Load(const LuaPlus::LuaObject& table) {
   const int index = script::ReadInt(table, "PartIndex", 0);
   if (system_ && !partFileLoaded_) {
     partIndex_ = index;  // no groups to check it against: kept as given, to save again
-  } else {
+  } else if (system_) {
+    // Held to the groups, as a save writes it.
+    script::NoteIfOutside("PartIndex", index, 0, static_cast<int>(system_->GroupC()));
     SetPartIndex(index);
   }
   return loaded;

@@ -18,9 +18,11 @@ bool UIProgress::Load(const LuaPlus::LuaObject& table) {
   UIWidget::Load(table);
   const std::string full = script::ReadDataName(table, "ProgressFull", "");
   const std::string empty = script::ReadDataName(table, "ProgressEmpty", "");
-  SetProgress(script::ReadFloat(table, "Progress", 0.0f));
-  if (!full.empty()) LoadKindImage(kImageProgressFull, full, uv1_, uv2_).Tick(0);
-  if (!empty.empty()) LoadKindImage(kImageProgressEmpty, empty, uv1_, uv2_).Tick(0);
+  const float progress = script::ReadFloat(table, "Progress", 0.0f);
+  script::NoteIfOutside("Progress", progress, 0.0f, 1.0f);
+  SetProgress(progress);
+  if (!full.empty()) LoadKindImage(kImageProgressFull, "ProgressFull", full, uv1_, uv2_).Tick(0);
+  if (!empty.empty()) LoadKindImage(kImageProgressEmpty, "ProgressEmpty", empty, uv1_, uv2_).Tick(0);
   horizontal_ = script::ReadBool(table, "HorizProgress", false);
   flipped_ = script::ReadBool(table, "Flipped", false);
   return true;

@@ -15,9 +15,11 @@ void UISlider::SetSlider(float value) { value_ = std::clamp(value, 0.0f, 1.0f); 
 bool UISlider::Load(const LuaPlus::LuaObject& table) {
   UIWidget::Load(table);
   const std::string icon = script::ReadDataName(table, "SliderIcon", "");
-  SetSlider(script::ReadFloat(table, "SliderValue", 0.0f));
+  const float value = script::ReadFloat(table, "SliderValue", 0.0f);
+  script::NoteIfOutside("SliderValue", value, 0.0f, 1.0f);
+  SetSlider(value);
   iconSize_ = script::ReadVec2(table, "SliderSize", {size_.y, size_.y});
-  if (!icon.empty()) LoadKindImage(kImageIcon, icon, uv1_, uv2_).Tick(0);
+  if (!icon.empty()) LoadKindImage(kImageIcon, "SliderIcon", icon, uv1_, uv2_).Tick(0);
   return true;
 }
 
